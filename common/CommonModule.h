@@ -1,0 +1,80 @@
+#pragma once
+// The state every window shares for the whole run, and the common procedures.
+
+#include "platform/Errors.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The five numbers drawn in one round, in the order of their reveal.
+struct DrawNumbers {
+    std::array<uint8_t, 5> n{};
+    bool operator==(const DrawNumbers&) const = default;
+};
+
+// The saved game: everything of a game that outlives a run, in file order.
+struct SaveRecord {
+    std::vector<DrawNumbers> Numbers;   // per round
+    std::vector<uint8_t> BestHits;      // per round: most hits on one card, 0 .. 5
+    int32_t Money = 0;                  // the player's money in yen
+    std::vector<int32_t> Winnings;      // per round: prize money in yen
+    int16_t BarSpeed = 0;               // pixels per tick of the draw bars
+    int16_t BonusWait = 0;              // seconds of betting time before each race
+    uint8_t SoundOn = 0;                // 1 sound effects on
+    uint8_t EndingState = 0;            // 0 not shown, 3 started after a draw, 2 after a race, 1 ended
+    std::vector<QString> Dates;         // per round: date and time text
+    QString MoneyCheck;                 // check text of Money
+    int16_t ChatIndex = 0;              // the mascot's next line
+    bool operator==(const SaveRecord&) const = default;
+};
+
+// ---- Shared variables -----------------------------------------------------------------
+
+inline constexpr uint8_t NoCardSelected = 6;
+
+extern SaveRecord SaveData;
+extern int16_t DrawCount;            // rounds drawn so far
+extern int32_t PrizeMoney;           // prize money of the last draw; the race's stake
+extern int16_t Cards[5][5];          // Cards[slot][card]: 0 unbought, a number, or a hit negated
+extern uint8_t SelectedCard;         // 0 .. 4, or NoCardSelected
+extern uint8_t FirstPrizes;          // cards with five hits in the last draw
+extern uint8_t SecondPrizes;         // ... four hits
+extern uint8_t ThirdPrizes;          // ... three hits
+
+// Puts every shared variable back to its value before start-up (for a fresh run).
+void ResetCommonModule();
+
+// The values of a new game.
+void SetNewGameValues();
+
+// ---- Common procedures --------------------------------------------------------------------
+
+// The Left (twips) that centres a window of this width on the screen; not clamped.
+int16_t CenterLeft(int16_t width);
+// The Top (twips) that centres a window of this height on the screen; never below 0.
+int16_t CenterTop(int16_t height);
+// An amount of yen with the myriad units: 30000 gives "3万0000".
+QString FormatYen(int32_t amount);
+// 0 stops playback; any other n plays sound n when sound effects are on, 105 looped.
+void Sound(int16_t n);
+// Shows the error dialogs for an error number and the label of the procedure that failed.
+void ReportError(int32_t number, const QString& label);
+// The full path of "Save.ini" in the program's folder.
+QString SaveFilePath();
+
+// Runs one event handler's steps; an error stops them and is reported under the
+// handler's label. Returns false when an error was reported.
+template <typename Body>
+bool RunHandler(const QString& label, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const platform::GameError& error) {
+        ReportError(error.number, label);
+    } catch (const std::bad_alloc&) {
+        ReportError(platform::ErrOutOfMemory, label);
+    }
+    return false;
+}

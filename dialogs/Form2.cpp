@@ -1,0 +1,3 @@
+#include "dialogs/Form2.h"
+
+void Form2::ShowForm() {}

@@ -1,0 +1,3 @@
+#include "dialogs/Form3.h"
+
+void Form3::ShowForm() {}

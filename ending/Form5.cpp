@@ -1,0 +1,3 @@
+#include "ending/Form5.h"
+
+void Form5::ShowForm() {}

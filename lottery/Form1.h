@@ -1,0 +1,153 @@
+#pragma once
+// The main window: start-up, the cards and the number panel, the draw, the
+// prize evaluation, the saved game, the mascot and the help button.
+
+#include "common/CommonModule.h"
+#include "platform/Shapes.h"
+#include "platform/Surface.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The window that is loaded, or nullptr.
+    static Form1* Instance();
+
+    // ---- Events ---------------------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    // The close request; sets cancel to keep the window open.
+    void Form_Unload(bool& cancel);
+    void Form_KeyDown(int keyCode, int shift);
+
+    // ---- Board ------------------------------------------------------------------------
+    void Cla_Game();
+    void Update_Label6();
+    // Copies the tile picture 7 x 24 times onto the window's persistent surface.
+    void TileBackground();
+
+    // ---- Cards and number panel ---------------------------------------------------------
+    void Picture2_MouseDown(int index, int button, int shift, int x, int y);
+    void Label4_MouseDown(int index, int button, int shift, int x, int y);
+    void Text1_MouseDown(int index, int button, int shift, int x, int y);
+    void Command5_Click();
+    void Check1_Click(int index);
+    void Command3_Click();
+    void Command4_Click();
+    void Command2_Click();
+    void Command1_Click();
+    // The key handler of the main window (F7 and Enter).
+    void Picture2_KeyDown(int index, int keyCode, int shift);
+    void Text1_KeyDown(int index, int keyCode, int shift);
+    void Command5_KeyDown(int keyCode, int shift);
+    void Command6_KeyDown(int keyCode, int shift);
+    void Command7_KeyDown(int keyCode, int shift);
+    void Command8_KeyDown(int keyCode, int shift);
+    void Picture3_KeyDown(int keyCode, int shift);
+
+    // ---- Draw and evaluation -------------------------------------------------------------
+    void Command6_Click();
+    void Timer1_Timer();
+    // Enter during the reveal: completes the current bar and reveals its number.
+    void CompleteBar();
+    void Atari_Hazure();
+
+    // ---- Saved game and money check --------------------------------------------------------
+    void FillCodeTable();
+    QString EncodeMoneyCheck(int32_t money);
+    int32_t DecodeMoneyCheck(const QString& check);
+    // Reads DrawCount and SaveData from "Save.ini".
+    void ReadSaveFile();
+    // Compares the money with its check text; false when the program was ended.
+    bool CheckMoneyAtStartup();
+
+    // ---- Mascot, settings, history, help -----------------------------------------------------
+    void FillChatLines();
+    void Timer2_Timer();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+
+    // ---- Window size and place in twips -----------------------------------------------------
+    int WidthTwips() const;
+    int HeightTwips() const;
+    void SetHeightTwips(int twips);
+    void MoveTwips(int left, int top);
+
+    // ---- State variables --------------------------------------------------------------------
+    uint8_t DrawState = 0;                 // 0 no draw, 1 opening, 2 revealing
+    uint8_t DrawIndex = 0;                 // the number being revealed, 0 .. 4 (5 at the end)
+    int16_t Tick = 0;                      // ticks of Timer1 within the phase
+    std::array<uint8_t, 5> DrawnNumbers{}; // the round's numbers in reveal order
+    std::array<int32_t, 5> BarColors{};    // colour of each draw bar
+    std::array<QString, 100> CodeTable;    // codes of the money check
+    std::array<QString, 170> ChatLines;    // the mascot's lines
+
+    // ---- Controls ---------------------------------------------------------------------------
+    QLabel* Image1 = nullptr;                     // logo
+    platform::LineControl* Line1 = nullptr;       // rule under the logo
+    QLabel* Label6 = nullptr;                     // money
+    QPushButton* Command5 = nullptr;              // 購入
+    QPushButton* Command6 = nullptr;              // 抽選 (default button)
+    QPushButton* Command7 = nullptr;              // 設定
+    QPushButton* Command8 = nullptr;              // 履歴
+    QPushButton* Command9 = nullptr;              // ヘルプ
+    std::array<platform::PictureBox*, 5> Picture2{};  // the cards
+    std::array<QLabel*, 5> Label4{};              // card captions
+    std::array<QLineEdit*, 25> Text1{};           // number slot j of card i is Text1[5i + j]
+    QLabel* Label12 = nullptr;                    // F7 hint
+    platform::PictureBox* Picture6 = nullptr;     // hidden background tile
+
+    // Number panel.
+    platform::PictureBox* Picture1 = nullptr;
+    platform::RoundRectShape* Shape1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    std::array<QCheckBox*, 16> Check1{};          // box i stands for number i + 1
+    QPushButton* Command1 = nullptr;              // 購入
+    QPushButton* Command2 = nullptr;              // キャンセル
+    QPushButton* Command3 = nullptr;              // コンピュータに決めてもらう
+    QPushButton* Command4 = nullptr;              // すべての選択を解除
+
+    // Draw panel.
+    platform::PictureBox* Picture3 = nullptr;
+    QLabel* Label5 = nullptr;                     // 第○回抽選会
+    std::array<platform::PictureBox*, 5> Picture5{};  // bar boxes
+    std::array<QLabel*, 5> BarCaptions{};         // Label7 .. Label11
+    std::array<platform::PictureBox*, 5> Picture4{};  // number boxes
+    std::array<QLabel*, 5> Label3{};              // revealed numbers
+    QTimer* Timer1 = nullptr;                     // draw, 100 ms
+
+    // Mascot.
+    platform::RoundRectShape* Shape2 = nullptr;   // speech bubble
+    QLabel* Feny = nullptr;                       // bubble text
+    QLabel* Image2 = nullptr;                     // mascot picture
+    QTimer* Timer2 = nullptr;                     // chatter, 9000 ms
+
+    // The window's persistent surface, which holds the tiled background.
+    platform::Surface Background;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildDesign();
+    void BuildNumberPanel();
+    void BuildDrawPanel();
+    void BuildMascot();
+    void WireEvents();
+};

@@ -1,0 +1,91 @@
+#include "platform/Events.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace platform {
+
+int KeyCodeOf(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return vbKeyReturn;
+    if (key == Qt::Key_Escape)
+        return vbKeyEscape;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return vbKeyF1 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Space)
+        return 32;
+    if (key == Qt::Key_Tab)
+        return 9;
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;  // same codes as ASCII
+    if (key == Qt::Key_Left) return 37;
+    if (key == Qt::Key_Up) return 38;
+    if (key == Qt::Key_Right) return 39;
+    if (key == Qt::Key_Down) return 40;
+    if (key == Qt::Key_Shift) return 16;
+    if (key == Qt::Key_Control) return 17;
+    if (key == Qt::Key_Alt) return 18;
+    return key & 0xFFFF;
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= vbShiftMask;
+    if (modifiers & Qt::ControlModifier) shift |= vbCtrlMask;
+    if (modifiers & Qt::AltModifier) shift |= vbAltMask;
+    return shift;
+}
+
+namespace {
+
+class MouseDownFilter final : public QObject {
+public:
+    MouseDownFilter(QObject* parent, MouseDownHandler h) : QObject(parent), handler_(std::move(h)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            int button = 0;
+            if (me->button() == Qt::LeftButton) button = vbLeftButton;
+            else if (me->button() == Qt::RightButton) button = vbRightButton;
+            else if (me->button() == Qt::MiddleButton) button = vbMiddleButton;
+            const QPoint at = me->position().toPoint();
+            handler_(button, ShiftStateOf(me->modifiers()), at.x(), at.y());
+        }
+        return false;
+    }
+
+private:
+    MouseDownHandler handler_;
+};
+
+class KeyDownFilter final : public QObject {
+public:
+    KeyDownFilter(QObject* parent, KeyDownHandler h) : QObject(parent), handler_(std::move(h)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            handler_(KeyCodeOf(*ke), ShiftStateOf(ke->modifiers()));
+        }
+        return false;
+    }
+
+private:
+    KeyDownHandler handler_;
+};
+
+}  // namespace
+
+void OnMouseDown(QWidget* widget, MouseDownHandler handler) {
+    widget->installEventFilter(new MouseDownFilter(widget, std::move(handler)));
+}
+
+void OnKeyDown(QWidget* widget, KeyDownHandler handler) {
+    widget->installEventFilter(new KeyDownFilter(widget, std::move(handler)));
+}
+
+}  // namespace platform

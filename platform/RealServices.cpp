@@ -1,0 +1,145 @@
+#include "platform/RealServices.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <chrono>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+// A CR alone breaks a line in the game's texts; Qt wants LF.
+QString displayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    return shown;
+}
+
+QWidget* activeParent() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    return w;
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override {
+        QMessageBox box(activeParent());
+        box.setWindowTitle(title);
+        box.setText(displayText(text));
+        const int icon = style & 0x70;
+        const int buttons = style & 0x0F;
+        switch (icon) {
+        case 16: box.setIcon(QMessageBox::Critical); break;
+        case 32: box.setIcon(QMessageBox::Question); break;
+        case 48: box.setIcon(QMessageBox::Warning); break;
+        case 64: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        QPushButton* ok = nullptr;
+        QPushButton* cancel = nullptr;
+        QPushButton* yes = nullptr;
+        switch (buttons) {
+        case 1:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+            box.setDefaultButton(ok);
+            box.setEscapeButton(cancel);
+            break;
+        case 4:
+            yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+            box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+            box.setDefaultButton(yes);
+            break;
+        default:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.setDefaultButton(ok);
+            box.setEscapeButton(ok);
+            break;
+        }
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        if (buttons == 4)
+            return clicked == yes ? vbYes : vbNo;
+        if (buttons == 1)
+            return clicked == ok ? vbOK : vbCancel;
+        return vbOK;
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        QInputDialog dialog(activeParent());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(displayText(prompt));
+        dialog.setTextValue(defaultText);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.textValue();
+    }
+};
+
+class ClockRandom final : public RandomSource {
+public:
+    void randomize() override {
+        engine_.seed(static_cast<std::mt19937::result_type>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    }
+    float next() override {
+        // 24 random bits give every float of [0, 1) on an even grid.
+        return static_cast<float>(engine_() >> 8) / 16777216.0f;
+    }
+
+private:
+    std::mt19937 engine_{20260101u};
+};
+
+class QtScreen final : public Screen {
+public:
+    float widthTwips() override { return static_cast<float>(size().width() * TwipsPerPixel); }
+    float heightTwips() override { return static_cast<float>(size().height() * TwipsPerPixel); }
+
+private:
+    static QSize size() {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().size() : QSize(1024, 768);
+    }
+};
+
+class QtSystem final : public System {
+public:
+    QString appPath() override {
+        QString path = QCoreApplication::applicationDirPath();
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        return path;
+    }
+    QString nowText() override {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    }
+    void endProgram() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(0);
+    }
+};
+
+}  // namespace
+
+Dialogs& RealDialogs() { static QtDialogs d; return d; }
+RandomSource& RealRandom() { static ClockRandom r; return r; }
+Screen& RealScreen() { static QtScreen s; return s; }
+System& RealSystem() { static QtSystem s; return s; }
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// One voice of sound: plays a RIFF WAVE image from memory through Qt Multimedia,
+// once or in a loop. Silent, and harmless, where the machine has no audio output.
+
+#include "platform/Platform.h"
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QObject>
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+
+namespace platform {
+
+// The PCM samples and their format, read from a WAVE image.
+struct WaveData {
+    QAudioFormat format;
+    QByteArray pcm;
+    bool valid = false;
+};
+
+// Reads the "fmt " and "data" chunks of an uncompressed PCM WAVE image.
+WaveData ParseWave(const QByteArray& image);
+
+class WavePlayer final : public QObject, public SoundPlayer {
+public:
+    WavePlayer();
+    ~WavePlayer() override;
+    void play(const QByteArray& wave, bool loop) override;
+    void stop() override;
+
+private:
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QIODevice> source_;
+    WaveData current_;  // the samples stay in memory while they play
+};
+
+}  // namespace platform

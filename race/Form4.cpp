@@ -1,0 +1,3 @@
+#include "race/Form4.h"
+
+void Form4::ShowForm() {}
