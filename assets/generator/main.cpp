@@ -360,13 +360,13 @@ struct Pose {
 
 const std::array<Pose, 4> kPoses = {{
     // 0: stretched out, legs flung forward and back
-    {0.5, {QPointF(12.5, 45.5), QPointF(16.5, 47.5)}, {QPointF(60.0, 45.0), QPointF(56.0, 47.5)}, 1.0, true},
+    {0.5, {QPointF(12.5, 43.5), QPointF(16.5, 45.5)}, {QPointF(60.0, 43.0), QPointF(56.0, 45.5)}, 1.0, true},
     // 1: gathered, all four feet under the body, body high
-    {-2.5, {QPointF(31.0, 47.0), QPointF(35.0, 48.5)}, {QPointF(38.0, 48.5), QPointF(42.5, 47.0)}, -3.0, false},
+    {-2.5, {QPointF(30.0, 45.0), QPointF(34.0, 46.0)}, {QPointF(39.0, 46.0), QPointF(43.5, 45.0)}, -3.0, false},
     // 2: pushing off, between the two
-    {-1.0, {QPointF(21.0, 48.5), QPointF(26.5, 45.0)}, {QPointF(51.5, 48.5), QPointF(46.0, 45.5)}, -1.0, true},
+    {-1.0, {QPointF(21.0, 46.0), QPointF(26.5, 43.0)}, {QPointF(51.5, 46.0), QPointF(46.0, 43.5)}, -1.0, true},
     // 3: standing at the start, waiting
-    {0.0, {QPointF(26.0, 48.5), QPointF(30.0, 48.5)}, {QPointF(44.0, 48.5), QPointF(48.0, 48.5)}, 2.5, false},
+    {0.0, {QPointF(26.0, 46.0), QPointF(30.0, 46.0)}, {QPointF(44.0, 46.0), QPointF(48.0, 46.0)}, 2.5, false},
 }};
 
 void drawLeg(QPainter& p, QPointF hip, QPointF foot, const QColor& fill, const QColor& outline, bool bendForward)
@@ -429,7 +429,7 @@ QImage drawRunner(int runner, int frame)
     QPolygonF nearEar({QPointF(13.0, 12.5 + b), QPointF(14.0, 1.5 + b), QPointF(22.5, 10.0 + b)});
     p.setPen(QPen(c.outline, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(c.outline);
-    p.drawEllipse(bodyCentre, 14.0, 9.5);
+    p.drawEllipse(bodyCentre, 14.5, 10.5);
     p.drawEllipse(headCentre, 10.0, 9.5);
     p.drawPolygon(farEar);
     p.drawPolygon(nearEar);
@@ -443,7 +443,7 @@ QImage drawRunner(int runner, int frame)
     fur.setColorAt(0.6, c.body);
     fur.setColorAt(1.0, c.body.darker(112));
     p.setBrush(fur);
-    p.drawEllipse(bodyCentre, 14.0, 9.5);
+    p.drawEllipse(bodyCentre, 14.5, 10.5);
     p.drawEllipse(headCentre, 10.0, 9.5);
     p.drawPolygon(nearEar);
     p.setBrush(c.shade);
@@ -516,11 +516,11 @@ QImage drawDust(int frame)
         double x, y, r;
     };
     static const std::array<std::vector<Blob>, 3> puffs = {{
-        {{61.5, 45.5, 3.6}, {66.5, 43.0, 4.2}, {71.0, 45.8, 2.6}, {60.0, 34.0, 1.2}, {66.0, 31.5, 1.2},
+        {{61.5, 43.5, 3.6}, {66.5, 41.0, 4.2}, {71.0, 43.8, 2.6}, {60.0, 34.0, 1.2}, {66.0, 31.5, 1.2},
          {72.0, 29.0, 1.2}},
-        {{49.0, 47.2, 2.8}, {55.0, 46.0, 3.6}, {61.5, 44.0, 4.6}, {68.5, 40.5, 3.0}, {64.0, 32.5, 1.2},
+        {{49.0, 45.2, 2.8}, {55.0, 44.0, 3.6}, {61.5, 42.0, 4.6}, {68.5, 38.5, 3.0}, {64.0, 32.5, 1.2},
          {70.5, 30.0, 1.2}},
-        {{58.5, 46.5, 2.6}, {64.0, 44.8, 3.4}, {69.5, 41.5, 4.0}, {73.0, 35.5, 1.8}, {61.5, 33.5, 1.2},
+        {{58.5, 44.5, 2.6}, {64.0, 42.8, 3.4}, {69.5, 39.5, 4.0}, {73.0, 35.5, 1.8}, {61.5, 33.5, 1.2},
          {67.5, 31.0, 1.2}, {73.0, 27.5, 1.0}},
     }};
     for (const Blob& blob : puffs[size_t(frame)])
@@ -556,7 +556,7 @@ QImage drawGroundTile(int kind)
             const double v = 2.0 * Pi * y / TileH;
             const double shade = 0.5 * std::sin(u + 2.0 * v) + 0.3 * std::cos(2.0 * u - v + 0.7) +
                                  0.2 * std::sin(3.0 * u + 3.0 * v + 1.3);
-            const double k = 0.06 * shade;
+            const double k = 0.03 * shade;
             const auto mix = [k](int a) { return std::clamp(int(std::lround(a * (1.0 + k))), 0, 255); };
             img.setPixel(x, y, qRgb(mix(g.base.red()), mix(g.base.green()), mix(g.base.blue())));
         }
@@ -690,8 +690,8 @@ QImage drawEnding()
             p.drawPath(path);
         }
     };
-    drawLine(QStringLiteral("NEW RECORD!  Fenyra"), serifFont(true, 22), QRectF(0, 1, 307, 30), 0.0, 0.8);
-    drawLine(QStringLiteral("Congratulations!"), serifFont(true, 22), QRectF(0, 31, 307, 30), 0.35, 0.8);
+    drawLine(QStringLiteral("NEW RECORD!  Fenyra"), serifFont(true, 21), QRectF(4, 1, 299, 30), 0.0, 0.6);
+    drawLine(QStringLiteral("Congratulations!"), serifFont(true, 21), QRectF(4, 31, 299, 30), 0.35, 0.8);
     p.end();
     return img;
 }
