@@ -5,6 +5,7 @@
 //
 //   fenyra_assetgen /path/to/assets
 //
+// (without an argument, into the assets folder that holds this source). It
 // writes pictures/tile.bmp, logo.bmp, mascot.png, race.bmp, ending.bmp and
 // sounds/101.wav .. 108.wav. Every random choice comes from fixed seeds, so a
 // second run writes the same bytes again (with the same fonts installed).
@@ -12,6 +13,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -362,7 +364,7 @@ const std::array<Pose, 4> kPoses = {{
     // 0: stretched out, legs flung forward and back
     {0.5, {QPointF(12.5, 43.5), QPointF(16.5, 45.5)}, {QPointF(60.0, 43.0), QPointF(56.0, 45.5)}, 1.0, true},
     // 1: gathered, all four feet under the body, body high
-    {-2.5, {QPointF(30.0, 45.0), QPointF(34.0, 46.0)}, {QPointF(39.0, 46.0), QPointF(43.5, 45.0)}, -3.0, false},
+    {-1.8, {QPointF(30.0, 45.0), QPointF(34.0, 46.0)}, {QPointF(39.0, 46.0), QPointF(43.5, 45.0)}, -3.0, false},
     // 2: pushing off, between the two
     {-1.0, {QPointF(21.0, 46.0), QPointF(26.5, 43.0)}, {QPointF(51.5, 46.0), QPointF(46.0, 43.5)}, -1.0, true},
     // 3: standing at the start, waiting
@@ -425,8 +427,8 @@ QImage drawRunner(int runner, int frame)
     // Body and head share one outline: draw both dark and a little larger first.
     const QPointF bodyCentre(38.0, 29.0 + b);
     const QPointF headCentre(20.0, 19.0 + b);
-    QPolygonF farEar({QPointF(21.0, 12.0 + b), QPointF(29.5, 3.0 + b), QPointF(28.0, 15.0 + b)});
-    QPolygonF nearEar({QPointF(13.0, 12.5 + b), QPointF(14.0, 1.5 + b), QPointF(22.5, 10.0 + b)});
+    QPolygonF farEar({QPointF(21.0, 12.0 + b), QPointF(29.5, 5.0 + b), QPointF(28.0, 15.0 + b)});
+    QPolygonF nearEar({QPointF(13.0, 12.5 + b), QPointF(14.0, 4.0 + b), QPointF(22.5, 10.0 + b)});
     p.setPen(QPen(c.outline, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(c.outline);
     p.drawEllipse(bodyCentre, 14.5, 10.5);
@@ -447,7 +449,7 @@ QImage drawRunner(int runner, int frame)
     p.drawEllipse(headCentre, 10.0, 9.5);
     p.drawPolygon(nearEar);
     p.setBrush(c.shade);
-    p.drawPolygon(QPolygonF({QPointF(15.0, 10.5 + b), QPointF(15.3, 4.8 + b), QPointF(19.5, 9.5 + b)}));
+    p.drawPolygon(QPolygonF({QPointF(15.0, 10.5 + b), QPointF(15.4, 6.8 + b), QPointF(19.5, 9.5 + b)}));
 
     // The white muzzle and the dark nose, like the mascot's.
     p.setBrush(Qt::white);
@@ -1130,7 +1132,9 @@ QByteArray sound108()
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    // Without an argument the files go to the assets folder this source lies in.
+    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
     QDir dir(root);
     if (!dir.mkpath(QStringLiteral("pictures")) || !dir.mkpath(QStringLiteral("sounds"))) {
         std::fprintf(stderr, "cannot create the folders under %s\n", qPrintable(root));

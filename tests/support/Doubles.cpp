@@ -1,6 +1,7 @@
 #include "support/Doubles.h"
 
 #include "common/CommonModule.h"
+#include "platform/Errors.h"
 
 namespace testing_support {
 
@@ -53,6 +54,12 @@ QList<BoxCall> FakeDialogs::inputs() const {
         if (c.kind == BoxCall::Input)
             out.append(c);
     return out;
+}
+
+void ScriptedRandom::randomize() {
+    ++randomizeCount;
+    if (failRandomizeWith != 0)
+        platform::Raise(failRandomizeWith);
 }
 
 float ScriptedRandom::next() {

@@ -44,11 +44,12 @@ public:
 
 class ScriptedRandom final : public platform::RandomSource {
 public:
-    void randomize() override { ++randomizeCount; }
+    void randomize() override;
     float next() override;
 
     std::deque<float> script;   // values handed out first, in order
     int randomizeCount = 0;
+    int failRandomizeWith = 0;  // an error number that seeding raises, 0 for none
     int drawn = 0;              // values handed out so far
     // Queues value k / n + a little, so that the integer part of Rnd * n is k.
     void pushIndex(int k, int n);

@@ -1,0 +1,182 @@
+// Start-up of a new game and the main window as the player first sees it.
+#include "lottery/Form1.h"
+#include "platform/Platform.h"
+#include "support/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+using namespace testing_support;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void newGameValues();
+    void windowCaptionSizeAndPlace();
+    void windowPlaceOnSmallScreens_data();
+    void windowPlaceOnSmallScreens();
+    void idleBoard();
+    void buttonsAndHint();
+    void backgroundIsTiledFromTheTopLeftCorner();
+    void moneyLabelIsRedAndFollowsActivate();
+    void boardResetCentresAndShrinksAMovedWindow();
+    void errorInLoadEndsTheProgramAndWritesNothing();
+};
+
+void TestStartup::newGameValues() {
+    MainWindowFixture game;
+    game.start();
+    QVERIFY(!platform::ProgramEnded());
+    QCOMPARE(SaveData.Money, 10000);
+    QCOMPARE(DrawCount, int16_t(0));
+    QCOMPARE(SaveData.BarSpeed, int16_t(12));
+    QCOMPARE(SaveData.BonusWait, int16_t(20));
+    QCOMPARE(SaveData.SoundOn, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.ChatIndex, int16_t(0));
+    QVERIFY(SaveData.Numbers.empty() && SaveData.BestHits.empty() && SaveData.Winnings.empty() &&
+            SaveData.Dates.empty());
+    QVERIFY(SaveData.MoneyCheck.isEmpty());
+    QCOMPARE(game.doubles.random.randomizeCount, 1);
+    QCOMPARE(game.form().Label6->text(), QStringLiteral("現在の所持金は1万0000円です"));
+    QVERIFY(game.doubles.dialogs.calls.isEmpty());
+}
+
+void TestStartup::windowCaptionSizeAndPlace() {
+    MainWindowFixture game;
+    game.doubles.screen.width = 1024 * 15;
+    game.doubles.screen.height = 768 * 15;
+    game.start();
+    Form1& f = game.form();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Fenyra ～ぽるみ～"));
+    QCOMPARE(f.WidthTwips(), 9780);
+    QCOMPARE(f.HeightTwips(), 5775);
+    QCOMPARE(f.size(), QSize(652, 385));
+    // (15360 - 9780) / 2 = 2790 twips; (11520 - 5775) / 2 = 2872.5, rounded down.
+    QCOMPARE(f.pos(), QPoint(2790 / 15, 2872 / 15));
+}
+
+void TestStartup::windowPlaceOnSmallScreens_data() {
+    QTest::addColumn<int>("screenW");
+    QTest::addColumn<int>("screenH");
+    QTest::addColumn<QPoint>("pos");
+    QTest::newRow("lower than the window") << 1024 * 15 << 300 * 15 << QPoint(2790 / 15, 0);
+    QTest::newRow("narrower than the window") << 600 * 15 << 768 * 15 << QPoint(-26, 2872 / 15);
+}
+
+void TestStartup::windowPlaceOnSmallScreens() {
+    QFETCH(int, screenW);
+    QFETCH(int, screenH);
+    QFETCH(QPoint, pos);
+    MainWindowFixture game;
+    game.doubles.screen.width = float(screenW);
+    game.doubles.screen.height = float(screenH);
+    game.start();
+    QCOMPARE(game.form().pos(), pos);
+}
+
+void TestStartup::idleBoard() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QCOMPARE(SelectedCard, uint8_t(6));
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(f.Label4[i]->text(), QStringLiteral("未購入"));
+        QCOMPARE(f.Picture2[i]->backColor(), 0x00C0C000u);
+        QCOMPARE(f.Picture2[i]->borderStyle(), 0);
+        QVERIFY(f.Picture2[i]->isEnabled());
+        QCOMPARE(f.Picture2[i]->geometry(), QRect(16 + 104 * i, 136, 97, 169));
+        for (int j = 0; j < 5; ++j) {
+            QCOMPARE(Cards[j][i], int16_t(0));
+            QCOMPARE(f.Text1[5 * i + j]->text(), QStringLiteral("\uFF1F"));
+        }
+    }
+    // What the player sees: teal cards and white number boxes.
+    const QImage shot = f.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(16 + 5, 136 + 160)), QColor(0x00, 0xC0, 0xC0));
+    const QRect box = f.Text1[0]->geometry().translated(f.Picture2[0]->pos());
+    QCOMPARE(QColor(shot.pixel(box.left() + 2, box.top() + 2)), QColor(Qt::white));
+    QVERIFY(f.Picture1->isHidden());
+    QCOMPARE(f.Picture3->height(), 9);
+    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.BarColors, (std::array<int32_t, 5>{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000}));
+    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(f.Timer2->isActive());
+    QCOMPARE(f.Timer2->interval(), 9000);
+}
+
+void TestStartup::buttonsAndHint() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    const QList<QPair<QPushButton*, QString>> buttons = {
+        {f.Command5, QStringLiteral("購入")}, {f.Command6, QStringLiteral("抽選")},
+        {f.Command7, QStringLiteral("設定")}, {f.Command8, QStringLiteral("履歴")},
+        {f.Command9, QStringLiteral("ヘルプ")}};
+    for (const auto& [button, caption] : buttons) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->isEnabled(), button != f.Command5);
+    }
+    QVERIFY(f.Command6->isDefault());
+    QCOMPARE(f.Label12->text(), QStringLiteral("F7キーを押すと、コンピュータがすべてのカードを購入してくれます"));
+    QCOMPARE(f.Label12->pos(), QPoint(16, 320));
+}
+
+void TestStartup::backgroundIsTiledFromTheTopLeftCorner() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    const QImage tile = f.Picture6->surface().image();
+    QCOMPARE(tile.size(), QSize(108, 27));
+    QVERIFY(f.Picture6->isHidden());
+    const QImage& bg = f.Background.image();
+    QVERIFY(bg.width() >= 756 && bg.height() >= 648);
+    for (int c = 0; c <= 6; ++c)
+        for (int r = 0; r <= 23; ++r)
+            for (const QPoint& p : {QPoint(0, 0), QPoint(53, 13), QPoint(107, 26), QPoint(20, 10)})
+                QCOMPARE(bg.pixel(108 * c + p.x(), 27 * r + p.y()), tile.pixel(p));
+}
+
+void TestStartup::moneyLabelIsRedAndFollowsActivate() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QCOMPARE(f.Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(f.Label6->pos(), QPoint(184, 16));
+    SaveData.Money = 1234567;
+    QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は1万0000円です"));
+    f.Form_Activate();
+    QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は123万4567円です"));
+    SaveData.Money = -200;
+    f.Form_Activate();
+    QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は-200円です"));
+}
+
+void TestStartup::boardResetCentresAndShrinksAMovedWindow() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    const QPoint centred = f.pos();
+    f.move(3, 4);
+    f.SetHeightTwips(9000);
+    f.Cla_Game();
+    QCOMPARE(f.pos(), centred);
+    QCOMPARE(f.HeightTwips(), 5775);
+}
+
+void TestStartup::errorInLoadEndsTheProgramAndWritesNothing() {
+    MainWindowFixture game;
+    game.doubles.random.failRandomizeWith = platform::ErrInvalidCall;
+    game.start();
+    QVERIFY(platform::ProgramEnded());
+    QCOMPARE(game.doubles.system.ends, 1);
+    QVERIFY(game.form().isHidden());
+    const auto inputs = game.doubles.dialogs.inputs();
+    QCOMPARE(inputs.size(), 1);
+    QCOMPARE(inputs[0].defaultText, platform::ErrorDescription(platform::ErrInvalidCall) + QStringLiteral(":Form1_Load"));
+    QVERIFY(!QFile::exists(SaveFilePath()));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
