@@ -65,11 +65,16 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     surface_ = Surface(0, 0, BgrColor(backColor_));
 }
 
+Surface& PictureBox::surface() {
+    surface_.resize(width(), height());
+    return surface_;
+}
+
 void PictureBox::setBackColor(uint32_t bgr) {
     backColor_ = bgr;
     surface_.setBackground(BgrColor(bgr));
     // Setting the colour of a picture box clears what was drawn on it.
-    surface_.clear();
+    surface().clear();
     update();
 }
 
@@ -79,7 +84,7 @@ void PictureBox::setBorderStyle(int style) {
 }
 
 void PictureBox::cls() {
-    surface_.clear();
+    surface().clear();
     update();
 }
 
@@ -90,7 +95,7 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, surface_.image());
+    p.drawImage(0, 0, surface().image());
     if (borderStyle_ == 1) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(0, 0, width() - 1, height() - 1);

@@ -53,7 +53,8 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    Surface& surface() { return surface_; }
+    // The surface always has the box's current size, also while the box is hidden.
+    Surface& surface();
     void setBackColor(uint32_t bgr);
     uint32_t backColor() const { return backColor_; }
     // 0 none, 1 fixed single.

@@ -1,0 +1,313 @@
+// The platform layer: drawing surfaces and block copies, WAVE images, keys,
+// colours, the real message and input boxes, and the random source.
+#include "platform/Errors.h"
+#include "platform/Events.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "platform/WavePlayer.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void bitBltRasterOperations_data();
+    void bitBltRasterOperations();
+    void maskThenSpriteDrawsASpriteCleanly();
+    void surfaceKeepsWhatWasDrawnWhenItGrows();
+    void fillBoxIncludesBothCorners();
+    void pictureBoxColourClearsItsSurface();
+    void bgrColours_data();
+    void bgrColours();
+    void waveImagesOfTheGameParse_data();
+    void waveImagesOfTheGameParse();
+    void damagedWaveImagesAreRejected_data();
+    void damagedWaveImagesAreRejected();
+    void keyCodes_data();
+    void keyCodes();
+    void keyDownHandlerSeesTheKeyAndTheControlStillGetsIt();
+    void realMessageBoxAnswers_data();
+    void realMessageBoxAnswers();
+    void realMessageBoxShowsCrAsLineBreak();
+    void realInputBoxCancelGivesEmptyText();
+    void randomValuesStayInTheUnitInterval();
+    void missingResourceRaisesAnError();
+};
+
+namespace {
+QImage solid(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+// Closes the next modal box from the event loop by clicking the button whose
+// text starts with prefix; records the text the box showed.
+void answerNextBox(const QString& prefix, QString* shownText = nullptr) {
+    QTimer::singleShot(0, [prefix, shownText] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (shownText)
+                *shownText = box->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text().startsWith(prefix)) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+            if (b->text().startsWith(prefix)) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL("no such button");
+    });
+}
+}  // namespace
+
+void TestPlatform::bitBltRasterOperations_data() {
+    QTest::addColumn<int>("rop");
+    QTest::addColumn<QRgb>("dst");
+    QTest::addColumn<QRgb>("src");
+    QTest::addColumn<QRgb>("result");
+    QTest::newRow("copy") << int(platform::Rop::SrcCopy) << qRgb(10, 20, 30) << qRgb(200, 100, 50) << qRgb(200, 100, 50);
+    QTest::newRow("and") << int(platform::Rop::SrcAnd) << qRgb(0xF0, 0x0F, 0xFF) << qRgb(0x3C, 0x3C, 0x00)
+                         << qRgb(0x30, 0x0C, 0x00);
+    QTest::newRow("and with white keeps") << int(platform::Rop::SrcAnd) << qRgb(12, 34, 56) << qRgb(255, 255, 255)
+                                          << qRgb(12, 34, 56);
+    QTest::newRow("xor") << int(platform::Rop::SrcInvert) << qRgb(0xF0, 0x0F, 0xFF) << qRgb(0x3C, 0x3C, 0x00)
+                         << qRgb(0xCC, 0x33, 0xFF);
+    QTest::newRow("xor with black keeps") << int(platform::Rop::SrcInvert) << qRgb(12, 34, 56) << qRgb(0, 0, 0)
+                                          << qRgb(12, 34, 56);
+}
+
+void TestPlatform::bitBltRasterOperations() {
+    QFETCH(int, rop);
+    QFETCH(QRgb, dst);
+    QFETCH(QRgb, src);
+    QFETCH(QRgb, result);
+    QImage target = solid(8, 8, dst);
+    platform::BitBlt(target, 2, 3, 4, 2, solid(10, 10, src), 1, 1, platform::Rop(rop));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            QCOMPARE(target.pixel(x, y) & 0xFFFFFF, (inside ? result : dst) & 0xFFFFFF);
+        }
+}
+
+void TestPlatform::maskThenSpriteDrawsASpriteCleanly() {
+    // Mask: white outside, black inside. Sprite: black outside, colour inside.
+    QImage mask = solid(4, 1, qRgb(255, 255, 255));
+    mask.setPixel(1, 0, qRgb(0, 0, 0));
+    QImage sprite = solid(4, 1, qRgb(0, 0, 0));
+    sprite.setPixel(1, 0, qRgb(200, 30, 40));
+    QImage ground = solid(4, 1, qRgb(90, 160, 70));
+    platform::BitBlt(ground, 0, 0, 4, 1, mask, 0, 0, platform::Rop::SrcAnd);
+    platform::BitBlt(ground, 0, 0, 4, 1, sprite, 0, 0, platform::Rop::SrcInvert);
+    QCOMPARE(ground.pixel(0, 0) & 0xFFFFFF, qRgb(90, 160, 70) & 0xFFFFFF);
+    QCOMPARE(ground.pixel(1, 0) & 0xFFFFFF, qRgb(200, 30, 40) & 0xFFFFFF);
+}
+
+void TestPlatform::surfaceKeepsWhatWasDrawnWhenItGrows() {
+    platform::Surface s(10, 10, Qt::white);
+    s.fillBox(0, 0, 4, 4, Qt::red);
+    s.resize(30, 20);
+    QCOMPARE(s.image().size(), QSize(30, 20));
+    QCOMPARE(QColor(s.image().pixel(2, 2)), QColor(Qt::red));
+    QCOMPARE(QColor(s.image().pixel(25, 15)), QColor(Qt::white));
+    s.clear();
+    QCOMPARE(QColor(s.image().pixel(2, 2)), QColor(Qt::white));
+}
+
+void TestPlatform::fillBoxIncludesBothCorners() {
+    platform::Surface s(10, 10, Qt::white);
+    s.fillBox(5, 6, 2, 3, Qt::blue);  // corners in any order
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x <= 5 && y >= 3 && y <= 6;
+            QCOMPARE(QColor(s.image().pixel(x, y)), QColor(inside ? Qt::blue : Qt::white));
+        }
+    s.fillBox(-5, -5, 100, 0, Qt::green);  // clipped, not failing
+    QCOMPARE(QColor(s.image().pixel(9, 0)), QColor(Qt::green));
+}
+
+void TestPlatform::pictureBoxColourClearsItsSurface() {
+    platform::PictureBox box;
+    box.resize(20, 10);
+    box.surface().fillBox(0, 0, 5, 5, Qt::black);
+    box.setBackColor(0x00C0FFC0);
+    QCOMPARE(QColor(box.surface().image().pixel(1, 1)), QColor(0xC0, 0xFF, 0xC0));
+    const QImage shot = box.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(10, 5)), QColor(0xC0, 0xFF, 0xC0));
+}
+
+void TestPlatform::bgrColours_data() {
+    QTest::addColumn<uint>("bgr");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("red") << 0x000000FFu << QColor(255, 0, 0);
+    QTest::newRow("blue") << 0x00FF0000u << QColor(0, 0, 255);
+    QTest::newRow("teal") << 0x00C0C000u << QColor(0, 0xC0, 0xC0);
+    QTest::newRow("orange") << 0x0080C0FFu << QColor(0xFF, 0xC0, 0x80);
+    QTest::newRow("window background") << 0x80000005u << QColor(255, 255, 255);
+    QTest::newRow("window text") << 0x80000008u << QColor(0, 0, 0);
+}
+
+void TestPlatform::bgrColours() {
+    QFETCH(uint, bgr);
+    QFETCH(QColor, color);
+    QCOMPARE(platform::BgrColor(bgr), color);
+}
+
+void TestPlatform::waveImagesOfTheGameParse_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("format");
+    QTest::newRow("101") << 101 << 44100 << 1 << int(QAudioFormat::UInt8);
+    QTest::newRow("103") << 103 << 16000 << 1 << int(QAudioFormat::Int16);
+    QTest::newRow("104") << 104 << 16000 << 2 << int(QAudioFormat::UInt8);
+    QTest::newRow("105") << 105 << 8000 << 1 << int(QAudioFormat::UInt8);
+    QTest::newRow("106") << 106 << 22050 << 1 << int(QAudioFormat::Int16);
+}
+
+void TestPlatform::waveImagesOfTheGameParse() {
+    QFETCH(int, number);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, format);
+    const platform::WaveData w = platform::ParseWave(platform::LoadWaveResource(number));
+    QVERIFY(w.valid);
+    QCOMPARE(w.format.sampleRate(), rate);
+    QCOMPARE(w.format.channelCount(), channels);
+    QCOMPARE(int(w.format.sampleFormat()), format);
+    QVERIFY(w.pcm.size() > 100);
+}
+
+void TestPlatform::damagedWaveImagesAreRejected_data() {
+    QTest::addColumn<QByteArray>("image");
+    const QByteArray good = platform::LoadWaveResource(107);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not RIFF") << QByteArray("RIFX").append(good.mid(4));
+    QTest::newRow("header only") << good.left(12);
+    QTest::newRow("chunk longer than the image") << good.left(30);
+    QByteArray compressed = good;
+    compressed[20] = 2;  // not PCM
+    QTest::newRow("compressed") << compressed;
+}
+
+void TestPlatform::damagedWaveImagesAreRejected() {
+    QFETCH(QByteArray, image);
+    QVERIFY(!platform::ParseWave(image).valid);
+    platform::WavePlayer player;
+    player.play(image, false);  // passed over in silence
+    player.stop();
+}
+
+void TestPlatform::keyCodes_data() {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 13;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 112;
+    QTest::newRow("F7") << int(Qt::Key_F7) << 118;
+    QTest::newRow("A") << int(Qt::Key_A) << 65;
+    QTest::newRow("5") << int(Qt::Key_5) << 53;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 27;
+}
+
+void TestPlatform::keyCodes() {
+    QFETCH(int, qtKey);
+    QFETCH(int, code);
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QCOMPARE(platform::KeyCodeOf(event), code);
+}
+
+void TestPlatform::keyDownHandlerSeesTheKeyAndTheControlStillGetsIt() {
+    QLineEdit edit;
+    edit.show();
+    QList<QPair<int, int>> seen;
+    platform::OnKeyDown(&edit, [&](int k, int s) { seen.append({k, s}); });
+    QTest::keyClick(&edit, Qt::Key_F7, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_X);
+    // The modifier keys come down first, each as a key of its own.
+    const QList<QPair<int, int>> expected = {{16, platform::vbShiftMask},
+                                             {17, platform::vbShiftMask | platform::vbCtrlMask},
+                                             {118, platform::vbShiftMask | platform::vbCtrlMask},
+                                             {88, 0}};
+    QCOMPARE(seen, expected);
+    QCOMPARE(edit.text(), QStringLiteral("x"));
+}
+
+void TestPlatform::realMessageBoxAnswers_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK alone") << 0 << "OK" << int(platform::vbOK);
+    QTest::newRow("exclamation OK") << 48 << "OK" << int(platform::vbOK);
+    QTest::newRow("information OK") << 64 << "OK" << int(platform::vbOK);
+    QTest::newRow("question OK") << 33 << "OK" << int(platform::vbOK);
+    QTest::newRow("question Cancel") << 33 << "キャンセル" << int(platform::vbCancel);
+    QTest::newRow("question Yes") << 36 << "はい" << int(platform::vbYes);
+    QTest::newRow("question No") << 36 << "いいえ" << int(platform::vbNo);
+    QTest::newRow("exclamation Yes") << 52 << "はい" << int(platform::vbYes);
+    QTest::newRow("exclamation No") << 52 << "いいえ" << int(platform::vbNo);
+}
+
+void TestPlatform::realMessageBoxAnswers() {
+    QFETCH(int, style);
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    answerNextBox(button);
+    QCOMPARE(platform::MsgBox(QStringLiteral("本文"), style, QStringLiteral("題")), answer);
+}
+
+void TestPlatform::realMessageBoxShowsCrAsLineBreak() {
+    QString shown;
+    answerNextBox(QStringLiteral("OK"), &shown);
+    platform::MsgBox(QStringLiteral("一行目\r二行目"), 0, QStringLiteral("題"));
+    QCOMPARE(shown, QStringLiteral("一行目\n二行目"));
+}
+
+void TestPlatform::realInputBoxCancelGivesEmptyText() {
+    answerNextBox(QStringLiteral("キャンセル"));
+    QCOMPARE(platform::InputBox(QStringLiteral("金額"), QStringLiteral("題"), QStringLiteral("100")), QString());
+    answerNextBox(QStringLiteral("OK"));
+    QCOMPARE(platform::InputBox(QStringLiteral("金額"), QStringLiteral("題"), QStringLiteral("100")),
+             QStringLiteral("100"));
+}
+
+void TestPlatform::randomValuesStayInTheUnitInterval() {
+    platform::Randomize();
+    int seen[16] = {};
+    for (int i = 0; i < 20000; ++i) {
+        const float v = platform::Rnd();
+        QVERIFY(v >= 0.0f && v < 1.0f);
+        ++seen[platform::RndInt(16) % 16];
+    }
+    for (int count : seen)
+        QVERIFY(count > 900);  // every value of 0..15 comes up, roughly evenly
+}
+
+void TestPlatform::missingResourceRaisesAnError() {
+    bool raised = false;
+    try {
+        platform::LoadWaveResource(109);
+    } catch (const platform::GameError& e) {
+        raised = e.number == platform::ErrFileNotFound;
+    }
+    QVERIFY(raised);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
