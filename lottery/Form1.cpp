@@ -178,6 +178,19 @@ void Form1::BuildNumberPanel() {
     Command1 = makeButton(Picture1, QStringLiteral("購入"), 5760, 1680, 2295, 375);
     Command1->setEnabled(false);
     Picture1->raise();
+    // Focus order: the panel's buttons and boxes, then the cards.
+    QWidget* previous = Command1;
+    const auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(Command2);
+    for (auto* box : Check1)
+        chain(box);
+    chain(Command3);
+    chain(Command4);
+    for (auto* box : Text1)
+        chain(box);
 }
 
 void Form1::BuildDrawPanel() {

@@ -55,6 +55,8 @@ public:
     void Command7_KeyDown(int keyCode, int shift);
     void Command8_KeyDown(int keyCode, int shift);
     void Picture3_KeyDown(int keyCode, int shift);
+    // F7: buys every unbought card with five random numbers.
+    void BuyAllAtRandom();
 
     // ---- Draw and evaluation -------------------------------------------------------------
     void Command6_Click();
@@ -62,6 +64,15 @@ public:
     // Enter during the reveal: completes the current bar and reveals its number.
     void CompleteBar();
     void Atari_Hazure();
+    // The steps of one tick in the opening and in the revealing phase.
+    void OpeningTick();
+    void RevealingTick();
+    // Pixels the current bar grows per tick.
+    int BarStep() const;
+    // Shows the current number, marks the hits and moves on to the next bar.
+    void Reveal();
+    // Resets the board after a draw that failed to start or to run.
+    void EndFailedDraw();
 
     // ---- Saved game and money check --------------------------------------------------------
     void FillCodeTable();
@@ -93,6 +104,9 @@ public:
     std::array<int32_t, 5> BarColors{};    // colour of each draw bar
     std::array<QString, 100> CodeTable;    // codes of the money check
     std::array<QString, 170> ChatLines;    // the mascot's lines
+    bool AnnouncementOpen = false;         // the round's announcement box is open
+    bool EnterPending = false;             // an Enter went through the key handler ...
+    bool EnterFoundDrawButton = false;     // ... and found 抽選 enabled as it began
 
     // ---- Controls ---------------------------------------------------------------------------
     QLabel* Image1 = nullptr;                     // logo
@@ -143,6 +157,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildDesign();

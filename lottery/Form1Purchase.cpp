@@ -1,20 +1,203 @@
 // Cards, the number panel and the main window's keys.
 #include "lottery/Form1.h"
 
-void Form1::Picture2_MouseDown(int, int, int, int, int) {}
-void Form1::Label4_MouseDown(int, int, int, int, int) {}
-void Form1::Text1_MouseDown(int, int, int, int, int) {}
-void Form1::Command5_Click() {}
-void Form1::Check1_Click(int) {}
-void Form1::Command3_Click() {}
-void Form1::Command4_Click() {}
-void Form1::Command2_Click() {}
-void Form1::Command1_Click() {}
-void Form1::Picture2_KeyDown(int, int, int) {}
-void Form1::Form_KeyDown(int, int) {}
-void Form1::Text1_KeyDown(int, int, int) {}
-void Form1::Command5_KeyDown(int, int) {}
-void Form1::Command6_KeyDown(int, int) {}
-void Form1::Command7_KeyDown(int, int) {}
-void Form1::Command8_KeyDown(int, int) {}
-void Form1::Picture3_KeyDown(int, int) {}
+#include "platform/Events.h"
+#include "platform/Look.h"
+#include "platform/Platform.h"
+
+#include <QKeyEvent>
+
+using namespace platform;
+
+namespace {
+constexpr uint32_t kBoughtCard = 0x00C0FFC0;    // light green
+constexpr uint32_t kTickedBox = 0x0080C0FF;     // light orange
+constexpr uint32_t kUntickedBox = 0x00C0FFFF;   // the panel's light yellow
+constexpr int32_t kCardPrice = 200;
+}  // namespace
+
+// ---- Card press ----------------------------------------------------------------------------
+
+void Form1::Picture2_MouseDown(int index, int, int, int, int) {
+    RunHandler(QStringLiteral("Form1.Picture2_MouseDown"), [&] {
+        // While the number panel is open the cards keep still, so the purchase
+        // always buys the unbought card the panel was opened for.
+        if (!Picture1->isHidden())
+            return;
+        if (index == SelectedCard) {
+            Sound(108);
+            At(Picture2, index)->setBorderStyle(0);
+            Command5->setEnabled(false);
+            SelectedCard = NoCardSelected;
+            return;
+        }
+        Sound(108);
+        if (SelectedCard != NoCardSelected)
+            At(Picture2, SelectedCard)->setBorderStyle(0);
+        At(Picture2, index)->setBorderStyle(1);
+        Command5->setEnabled(At(Cards[0], index) == 0);
+        SelectedCard = static_cast<uint8_t>(index);
+    });
+}
+
+void Form1::Label4_MouseDown(int index, int, int, int, int) {
+    RunHandler(QStringLiteral("Form1.Label4_MouseDown"), [&] { Picture2_MouseDown(index, 0, 0, 0, 0); });
+}
+
+void Form1::Text1_MouseDown(int index, int, int, int, int) {
+    RunHandler(QStringLiteral("Form1.Text1_MouseDown"), [&] { Picture2_MouseDown(index / 5, 0, 0, 0, 0); });
+}
+
+// ---- Number panel --------------------------------------------------------------------------
+
+void Form1::Command5_Click() {
+    RunHandler(QStringLiteral("Form1.Command5_Click"), [&] {
+        for (QCheckBox* box : Check1)
+            box->setChecked(false);
+        Picture1->show();
+        Command5->setEnabled(false);
+        Command6->setEnabled(false);
+    });
+}
+
+void Form1::Check1_Click(int index) {
+    RunHandler(QStringLiteral("Form1.Check1_Click"), [&] {
+        int ticked = 0;
+        for (QCheckBox* box : Check1)
+            ticked += box->isChecked() ? 1 : 0;
+        Command1->setEnabled(ticked == 5);
+        QCheckBox* box = At(Check1, index);
+        SetBackColor(box, box->isChecked() ? kTickedBox : kUntickedBox);
+        Sound(108);
+    });
+}
+
+void Form1::Command3_Click() {
+    RunHandler(QStringLiteral("Form1.Command3_Click"), [&] {
+        for (QCheckBox* box : Check1)
+            box->setChecked(false);
+        for (int n = 0; n < 5; ++n) {
+            int r = RndInt(16);
+            while (At(Check1, r)->isChecked())
+                r = RndInt(16);
+            At(Check1, r)->setChecked(true);
+        }
+    });
+}
+
+void Form1::Command4_Click() {
+    RunHandler(QStringLiteral("Form1.Command4_Click"), [&] {
+        for (QCheckBox* box : Check1)
+            box->setChecked(false);
+    });
+}
+
+void Form1::Command2_Click() {
+    RunHandler(QStringLiteral("Form1.Command2_Click"), [&] {
+        Picture1->hide();
+        Command6->setEnabled(true);
+        Command5->setEnabled(true);
+    });
+}
+
+void Form1::Command1_Click() {
+    RunHandler(QStringLiteral("Form1.Command1_Click"), [&] {
+        const int s = SelectedCard;
+        Picture1->hide();
+        int slot = 0;
+        for (int i = 0; i < 16; ++i) {
+            if (Check1[i]->isChecked()) {
+                At(At(Cards, slot), s) = static_cast<int16_t>(i + 1);
+                ++slot;
+            }
+        }
+        Sound(106);
+        At(Picture2, s)->setBackColor(kBoughtCard);
+        Label4[s]->setProperty("BackColor", QVariant::fromValue<uint>(kBoughtCard));
+        Label4[s]->setText(QStringLiteral("売約"));
+        Label4[s]->adjustSize();
+        for (int j = 0; j < 5; ++j)
+            Text1[5 * s + j]->setText(QStringLiteral("No") + QString::number(Cards[j][s]));
+        Command6->setEnabled(true);
+        Command5->setEnabled(false);
+        SaveData.Money = Sub32(SaveData.Money, kCardPrice);
+        Update_Label6();
+    });
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+void Form1::Picture2_KeyDown(int, int keyCode, int) {
+    // An Enter that reaches the window afterwards clicks 抽選 only when the
+    // button was there to take it as this press began.
+    if (keyCode == vbKeyReturn) {
+        EnterPending = true;
+        EnterFoundDrawButton = Command6->isEnabled();
+    }
+    RunHandler(QStringLiteral("Form1.Picture2_KeyDown"), [&] {
+        if (keyCode == vbKeyF7 && DrawState == 0) {
+            BuyAllAtRandom();
+        } else if (keyCode == vbKeyReturn && DrawState == 2) {
+            CompleteBar();
+        }
+    });
+}
+
+void Form1::BuyAllAtRandom() {
+    const uint8_t remembered = SelectedCard;
+    for (int i = 0; i < 5; ++i) {
+        if (Cards[0][i] == 0) {
+            SelectedCard = static_cast<uint8_t>(i);
+            Command3_Click();
+            Command1_Click();
+        }
+    }
+    Sound(106);
+    SelectedCard = remembered;
+}
+
+void Form1::Form_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Text1_KeyDown(int, int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Text1_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Command5_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Command5_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Command6_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Command6_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Command7_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Command7_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Command8_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Command8_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+void Form1::Picture3_KeyDown(int keyCode, int shift) {
+    RunHandler(QStringLiteral("Form1.Picture3_KeyDown"), [&] { Picture2_KeyDown(0, keyCode, shift); });
+}
+
+// An Enter that no control took: a focused button is pressed; otherwise 抽選,
+// the window's default button, is clicked while it is enabled.
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (KeyCodeOf(*event) != vbKeyReturn) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool pending = EnterPending;
+    EnterPending = false;
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button != Command6) {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    } else if (Command6->isEnabled() && (!pending || EnterFoundDrawButton)) {
+        Command6->click();
+    }
+    event->accept();
+}

@@ -46,8 +46,9 @@ namespace {
 class MouseDownFilter final : public QObject {
 public:
     MouseDownFilter(QObject* parent, MouseDownHandler h) : QObject(parent), handler_(std::move(h)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+            pressedHere(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event))) {
             auto* me = static_cast<QMouseEvent*>(event);
             int button = 0;
             if (me->button() == Qt::LeftButton) button = vbLeftButton;
@@ -60,14 +61,21 @@ public:
     }
 
 private:
+    // A press that a child control did not take travels on to its parents; it
+    // raises MouseDown only on the control that lies under the mouse.
+    static bool pressedHere(QWidget* widget, const QMouseEvent* event) {
+        const QWidget* child = widget->childAt(event->position().toPoint());
+        return child == nullptr || child->testAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
     MouseDownHandler handler_;
 };
 
 class KeyDownFilter final : public QObject {
 public:
     KeyDownFilter(QObject* parent, KeyDownHandler h) : QObject(parent), handler_(std::move(h)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && holdsFocus(static_cast<QWidget*>(watched))) {
             auto* ke = static_cast<QKeyEvent*>(event);
             handler_(KeyCodeOf(*ke), ShiftStateOf(ke->modifiers()));
         }
@@ -75,6 +83,14 @@ public:
     }
 
 private:
+    // A key that a child did not take travels on to its parents; only the
+    // control that holds the focus (or a window without a focused control)
+    // raises KeyDown for it.
+    static bool holdsFocus(QWidget* widget) {
+        QWidget* focused = widget->window()->focusWidget();
+        return focused ? focused == widget : widget->isWindow();
+    }
+
     KeyDownHandler handler_;
 };
 
