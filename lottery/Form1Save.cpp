@@ -4,9 +4,6 @@
 
 #include "platform/Platform.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 using namespace platform;
 
 void Form1::FillCodeTable() {
@@ -23,14 +20,7 @@ void Form1::ReadSaveFile() {
     const QString path = SaveFilePath();
     if (!FileExists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Raise(ErrPermissionDenied, path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Raise(ErrPathFileAccess, path);
-    file.close();
-    savefile::SavedGame game = savefile::Decode(bytes);
+    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(path));
     DrawCount = game.drawCount;
     SaveData = std::move(game.record);
 }
@@ -73,16 +63,8 @@ void Form1::Form_Unload(bool& cancel) {
             }
         }
         SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
-        const QByteArray bytes = savefile::Encode(DrawCount, SaveData);
-        // The new save goes to a temporary file beside the old one and replaces
-        // it only once it is complete, so a failed write keeps the earlier save.
-        QSaveFile file(SaveFilePath());
-        if (!file.open(QIODevice::WriteOnly))
-            Raise(ErrPathFileAccess, file.errorString());
-        if (file.write(bytes) != bytes.size())
-            Raise(ErrPathFileAccess, file.errorString());
-        if (!file.commit())
-            Raise(ErrPathFileAccess, file.errorString());
+        // A failed write keeps the earlier save (see WriteFile).
+        savefile::WriteFile(SaveFilePath(), savefile::Encode(DrawCount, SaveData));
     });
     if (!cancel)
         EndProgram();

@@ -3,7 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
-#include <limits>
+#include <QFile>
+#include <QSaveFile>
 
 using platform::Raise;
 
@@ -72,10 +73,17 @@ public:
         pos_ += 4;
         return static_cast<int32_t>(u);
     }
+    // The next n bytes, checked once for the whole block.
+    const uint8_t* block(qsizetype n) {
+        need(n);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + pos_);
+        pos_ += n;
+        return p;
+    }
     QString text() {
         const uint16_t length = u16();
         need(length);
-        const QString s = QString::fromUtf8(bytes_.data() + pos_, length);
+        const QString s = QString::fromUtf8(bytes_.sliced(pos_, length));
         pos_ += length;
         return s;
     }
@@ -99,6 +107,26 @@ void requireRounds(size_t size, int16_t drawCount) {
 }
 
 }  // namespace
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Raise(platform::ErrPermissionDenied, path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        Raise(platform::ErrPathFileAccess, path);
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        Raise(platform::ErrPathFileAccess, file.errorString());
+    if (file.write(bytes) != bytes.size())
+        Raise(platform::ErrPathFileAccess, file.errorString());
+    if (!file.commit())
+        Raise(platform::ErrPathFileAccess, file.errorString());
+}
 
 qsizetype MinimumSize(int16_t drawCount) { return kFixedBytes + kRoundBytes * drawCount; }
 
@@ -150,26 +178,30 @@ SavedGame Decode(QByteArrayView bytes) {
 
     in.header(n, 5);
     r.Numbers.resize(count);
+    const uint8_t* numbers = in.block(5 * qsizetype{n});
     for (DrawNumbers& round : r.Numbers)
         for (uint8_t& v : round.n)
-            v = in.u8();
+            v = *numbers++;
     in.header(n, 1);
-    r.BestHits.resize(count);
-    for (uint8_t& hits : r.BestHits)
-        hits = in.u8();
+    const uint8_t* hits = in.block(n);
+    r.BestHits.assign(hits, hits + count);
     r.Money = in.i32();
     in.header(n, 4);
     r.Winnings.resize(count);
-    for (int32_t& won : r.Winnings)
-        won = in.i32();
+    const uint8_t* won = in.block(4 * qsizetype{n});
+    for (int32_t& w : r.Winnings) {
+        w = static_cast<int32_t>(uint32_t{won[0]} | uint32_t{won[1]} << 8 | uint32_t{won[2]} << 16 |
+                                 uint32_t{won[3]} << 24);
+        won += 4;
+    }
     r.BarSpeed = in.i16();
     r.BonusWait = in.i16();
     r.SoundOn = in.u8();
     r.EndingState = in.u8();
     in.header(n, 2);
-    r.Dates.resize(count);
-    for (QString& date : r.Dates)
-        date = in.text();
+    r.Dates.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        r.Dates.push_back(in.text());
     r.MoneyCheck = in.text();
     r.ChatIndex = in.i16();
     game.drawCount = n;

@@ -30,6 +30,15 @@ QByteArray Encode(int16_t drawCount, const SaveRecord& record);
 // the remaining bytes can hold. Bytes after the record are ignored.
 SavedGame Decode(QByteArrayView bytes);
 
+// The whole content of the file at path; raises error 70 or 75 when it
+// cannot be read.
+QByteArray ReadFile(const QString& path);
+
+// Puts bytes in the file at path through a temporary file in the same folder
+// that replaces the old file only once it is complete: a write that fails
+// raises error 75 and leaves the earlier file as it was.
+void WriteFile(const QString& path, const QByteArray& bytes);
+
 // The smallest file a game of drawCount rounds can take (every date text empty).
 qsizetype MinimumSize(int16_t drawCount);
 
