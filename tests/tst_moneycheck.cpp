@@ -4,6 +4,7 @@
 #include "lottery/SaveFile.h"
 #include "support/Doubles.h"
 #include "support/MainWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,6 +76,7 @@ private slots:
     void editedMoneyBringsTheTamperDialog_data();
     void editedMoneyBringsTheTamperDialog();
     void overflowingCheckEndsStartUpWithTheOverflowMessage();
+    void wipeThatCannotDeleteIsReportedAndTheFileStays();
 };
 
 void TestMoneyCheck::codeTableHoldsHundredDistinctPrintableCodes() {
@@ -327,6 +329,32 @@ void TestMoneyCheck::overflowingCheckEndsStartUpWithTheOverflowMessage() {
     const auto boxes = fixture.doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("エラー発生"));
+    QCOMPARE(readBytes(fixture.doubles.saveFile()), bytes);
+}
+
+void TestMoneyCheck::wipeThatCannotDeleteIsReportedAndTheFileStays() {
+    MainWindowFixture fixture;
+    const QByteArray bytes = editedSave(10000, 20000);
+    QFile file(fixture.doubles.saveFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    fixture.doubles.dialogs.messageAnswers = {platform::vbNo};
+    ReadOnlyFolder readOnly(fixture.doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    fixture.start();
+    readOnly.release();
+
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(!fixture.form().isVisible());
+    const auto boxes = fixture.doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].title, kTamperTitle);
+    QCOMPARE(boxes[1].title, QStringLiteral("Fenyra Error! エラーナンバー：70"));
+    const auto inputs = fixture.doubles.dialogs.inputs();
+    QCOMPARE(inputs.size(), 1);
+    QVERIFY(inputs[0].defaultText.endsWith(QStringLiteral(":Form1_Load")));
     QCOMPARE(readBytes(fixture.doubles.saveFile()), bytes);
 }
 

@@ -4,12 +4,12 @@
 #include "lottery/Form1.h"
 #include "lottery/SaveFile.h"
 #include "support/Doubles.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -68,22 +68,6 @@ qsizetype expectedSize(const SaveRecord& r) {
     for (const QString& d : r.Dates)
         size += d.toUtf8().size();
     return size + r.MoneyCheck.toUtf8().size();
-}
-
-// Makes a folder unwritable even for root; false when this machine cannot.
-bool makeReadOnly(const QString& folder, bool on) {
-    if (on) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QFile probe(folder + QStringLiteral("/probe"));
-        if (!probe.open(QIODevice::WriteOnly))
-            return true;
-        probe.close();
-        probe.remove();
-        return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
-    }
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
 }
 
 // The record the tests saved, as the file must bring it back.
@@ -305,10 +289,11 @@ void TestSaveFile::failedWriteKeepsTheEarlierSave() {
     form.reset();
     form = startGame();
     SaveData.Money = 50;
-    if (!makeReadOnly(doubles.folder.path(), true))
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
         QSKIP("no way to make a folder unwritable on this machine");
     const bool closed = form->close();
-    makeReadOnly(doubles.folder.path(), false);
+    readOnly.release();
 
     QVERIFY(closed);
     QVERIFY(platform::ProgramEnded());
