@@ -1,12 +1,71 @@
 // The saved game in "Save.ini" and the check text of the money.
 #include "lottery/Form1.h"
+#include "lottery/SaveFile.h"
 
 #include "platform/Platform.h"
 
-void Form1::FillCodeTable() {}
-QString Form1::EncodeMoneyCheck(int32_t) { return QString(); }
-int32_t Form1::DecodeMoneyCheck(const QString&) { return 0; }
-void Form1::ReadSaveFile() {}
-bool Form1::CheckMoneyAtStartup() { return true; }
+using namespace platform;
 
-void Form1::Form_Unload(bool&) { platform::EndProgram(); }
+void Form1::FillCodeTable() {
+    for (int k = 1; k <= 99; ++k)
+        CodeTable[static_cast<size_t>(k)] = moneycheck::Code(k);
+    CodeTable[0] = moneycheck::Code(0);
+}
+
+QString Form1::EncodeMoneyCheck(int32_t money) { return moneycheck::Encode(money, CodeTable); }
+
+int32_t Form1::DecodeMoneyCheck(const QString& check) { return moneycheck::Decode(check, CodeTable); }
+
+void Form1::ReadSaveFile() {
+    const QString path = SaveFilePath();
+    if (!FileExists(path))
+        return;
+    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(path));
+    DrawCount = game.drawCount;
+    SaveData = std::move(game.record);
+}
+
+bool Form1::CheckMoneyAtStartup() {
+    if (DecodeMoneyCheck(SaveData.MoneyCheck) == SaveData.Money)
+        return true;
+    const QChar cr(u'\r');
+    const QString text = QStringLiteral("保存ファイルが改ざんされた形跡があります。") + cr +
+                         QStringLiteral("「はい」を押すとソフトが終了します") + cr +
+                         QStringLiteral("「いいえ」を押すとデータを初期化します。") + cr +
+                         QStringLiteral("初期化すると所持金などのデータは消滅しますが、次回起動時正常に動作するようになります");
+    if (MsgBox(text, vbExclamationYesNo, QStringLiteral("異常：ソフトが起動できません")) == vbYes) {
+        EndProgram();
+        return false;
+    }
+    if (FileExists(SaveFilePath()))
+        Kill(SaveFilePath());
+    MsgBox(QStringLiteral("初期化されました。再び起動してください"), vbInformation, QStringLiteral("Fenyra"));
+    EndProgram();
+    return false;
+}
+
+void Form1::Form_Unload(bool& cancel) {
+    RunHandler(QStringLiteral("Form1_Unload"), [this, &cancel] {
+        if (DrawState != 0) {
+            MsgBox(QStringLiteral("抽選中は終了できません"), vbExclamation, QStringLiteral("終了できません"));
+            cancel = true;
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            bool bought = false;
+            for (int j = 0; j < 5; ++j)
+                bought = bought || Cards[j][i] != 0;
+            if (bought) {
+                MsgBox(QStringLiteral("カードを購入しているので終了できません。"), vbExclamation,
+                       QStringLiteral("終了できません"));
+                cancel = true;
+                return;
+            }
+        }
+        SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
+        // A failed write keeps the earlier save (see WriteFile).
+        savefile::WriteFile(SaveFilePath(), savefile::Encode(DrawCount, SaveData));
+    });
+    if (!cancel)
+        EndProgram();
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the save reader's fuzzer for a bounded time from the seed corpus.
+# Usage: bash fuzz/run.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:?build directory}"
+seconds="${2:-30}"
+fuzzer="$build/fuzz/fuzz_save_reader"
+[ -x "$fuzzer" ] || { echo "no fuzzer at $fuzzer" >&2; exit 1; }
+
+# New inputs go to a scratch corpus; the committed seeds stay as they are.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$fuzzer" \
+  -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=64 -rss_limit_mb=1024 \
+  -timeout=10 -print_final_stats=1 -artifact_prefix="$build/fuzz/" \
+  "$work" "$here/corpus"

@@ -1,0 +1,387 @@
+// The saved game: a game closed and started again goes on exactly where it was;
+// a damaged file is reported and left alone; a failed write keeps the earlier
+// save; closing is refused during a draw and while a bought card waits.
+#include "lottery/Form1.h"
+#include "lottery/SaveFile.h"
+#include "support/Doubles.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A start of the program on the doubles' folder, as main() does it.
+std::unique_ptr<Form1> startGame() {
+    ResetCommonModule();
+    platform::ResetProgramEnded();
+    auto form = std::make_unique<Form1>();
+    form->Form_Load();
+    if (!platform::ProgramEnded())
+        form->show();
+    return form;
+}
+
+// A history of n rounds whose every element differs from its neighbours.
+SaveRecord playedGame(int n, const QString& dateWords = QString()) {
+    SaveRecord r;
+    r.Money = 123456;
+    r.BarSpeed = 6;
+    r.BonusWait = 50;
+    r.SoundOn = 0;
+    r.EndingState = 1;
+    r.ChatIndex = 169;
+    for (int k = 0; k < n; ++k) {
+        DrawNumbers d;
+        for (int i = 0; i < 5; ++i)
+            d.n[static_cast<size_t>(i)] = static_cast<uint8_t>((k + 3 * i) % 16 + 1);
+        r.Numbers.push_back(d);
+        r.BestHits.push_back(static_cast<uint8_t>(k % 6));
+        r.Winnings.push_back(k % 7 == 0 ? -k * 1000 : k * 400);
+        r.Dates.push_back(dateWords.isEmpty() ? QStringLiteral("2026/12/%1 9:05:07").arg(k % 28 + 1)
+                                              : dateWords + QString::number(k));
+    }
+    return r;
+}
+
+qsizetype expectedSize(const SaveRecord& r) {
+    qsizetype size = savefile::MinimumSize(static_cast<int16_t>(r.Dates.size()));
+    for (const QString& d : r.Dates)
+        size += d.toUtf8().size();
+    return size + r.MoneyCheck.toUtf8().size();
+}
+
+// The record the tests saved, as the file must bring it back.
+void verifyRestored(const SaveRecord& saved, int16_t drawCount) {
+    QVERIFY(!platform::ProgramEnded());
+    QCOMPARE(DrawCount, drawCount);
+    QCOMPARE(SaveData.Numbers.size(), saved.Numbers.size());
+    QVERIFY(SaveData.Numbers == saved.Numbers);
+    QVERIFY(SaveData.BestHits == saved.BestHits);
+    QVERIFY(SaveData.Winnings == saved.Winnings);
+    QCOMPARE(SaveData.Dates, saved.Dates);
+    QCOMPARE(SaveData.Money, saved.Money);
+    QCOMPARE(SaveData.BarSpeed, saved.BarSpeed);
+    QCOMPARE(SaveData.BonusWait, saved.BonusWait);
+    QCOMPARE(SaveData.SoundOn, saved.SoundOn);
+    QCOMPARE(SaveData.EndingState, saved.EndingState);
+    QCOMPARE(SaveData.MoneyCheck, saved.MoneyCheck);
+    QCOMPARE(SaveData.ChatIndex, saved.ChatIndex);
+}
+
+}  // namespace
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+private slots:
+    void closedGameStartsAgainExactly_data();
+    void closedGameStartsAgainExactly();
+    void fileLayoutIsLittleEndianWithoutGaps();
+    void shorterSaveReplacesLongerFile();
+    void damagedFileIsReportedAndLeftAsItWas_data();
+    void damagedFileIsReportedAndLeftAsItWas();
+    void everyTruncationOfAValidFileIsAnError();
+    void failedWriteKeepsTheEarlierSave();
+    void writerRefusesARecordItCouldNotReadBack_data();
+    void writerRefusesARecordItCouldNotReadBack();
+    void closeIsRefusedDuringADrawAndWithABoughtCard_data();
+    void closeIsRefusedDuringADrawAndWithABoughtCard();
+};
+
+void TestSaveFile::closedGameStartsAgainExactly_data() {
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("money");
+    QTest::addColumn<QString>("dateWords");
+    QTest::newRow("new game closed before its first draw") << 0 << 10000 << QString();
+    QTest::newRow("1000 rounds") << 1000 << 250000 << QString();
+    QTest::newRow("32767 rounds") << 32767 << 999999 << QString();
+    QTest::newRow("dates with Japanese words") << 3 << 10000 << QStringLiteral("2026年12月16日 午前 9時05分 第");
+    QTest::newRow("negative money") << 2 << -4600 << QString();
+    QTest::newRow("largest money") << 1 << 2147483647 << QString();
+    QTest::newRow("smallest money") << 1 << int(-2147483647 - 1) << QString();
+}
+
+void TestSaveFile::closedGameStartsAgainExactly() {
+    QFETCH(int, rounds);
+    QFETCH(int, money);
+    QFETCH(QString, dateWords);
+    GameDoubles doubles;
+    auto form = startGame();
+    QVERIFY(form->isVisible());
+    QCOMPARE(DrawCount, int16_t{0});
+
+    SaveData = playedGame(rounds, dateWords);
+    SaveData.Money = money;
+    DrawCount = static_cast<int16_t>(rounds);
+    QVERIFY(form->close());
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+    const SaveRecord saved = SaveData;
+    QCOMPARE(saved.MoneyCheck.size(), 52);
+    // The file is exactly what the record needs, nothing more.
+    QCOMPARE(QFileInfo(doubles.saveFile()).size(), expectedSize(saved));
+
+    form.reset();
+    form = startGame();
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+    verifyRestored(saved, static_cast<int16_t>(rounds));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Label6->text(), QStringLiteral("現在の所持金は") + FormatYen(money) + QStringLiteral("円です"));
+}
+
+void TestSaveFile::fileLayoutIsLittleEndianWithoutGaps() {
+    SaveRecord r;
+    r.Numbers = {DrawNumbers{{1, 2, 3, 4, 5}}, DrawNumbers{{16, 9, 8, 7, 6}}};
+    r.BestHits = {3, 0};
+    r.Money = 0x01020304;
+    r.Winnings = {400, -1};
+    r.BarSpeed = 100;
+    r.BonusWait = -2;
+    r.SoundOn = 1;
+    r.EndingState = 3;
+    r.Dates = {QStringLiteral("A"), QStringLiteral("日")};
+    r.MoneyCheck = QStringLiteral("xy");
+    r.ChatIndex = 0x1234;
+    const QByteArray expected = QByteArray::fromHex(
+        "0200"                          // DrawCount
+        "0200" "0102030405" "1009080706"  // Numbers
+        "0200" "0300"                   // BestHits
+        "04030201"                      // Money
+        "0200" "90010000" "ffffffff"    // Winnings
+        "6400" "feff" "01" "03"         // BarSpeed, BonusWait, SoundOn, EndingState
+        "0200" "0100" "41" "0300" "e697a5"  // Dates: "A", "日" in UTF-8
+        "0200" "7879"                   // MoneyCheck
+        "3412");                        // ChatIndex
+    QCOMPARE(savefile::Encode(2, r).toHex(), expected.toHex());
+    const savefile::SavedGame back = savefile::Decode(expected);
+    QCOMPARE(back.drawCount, int16_t{2});
+    QVERIFY(back.record == r);
+}
+
+void TestSaveFile::shorterSaveReplacesLongerFile() {
+    GameDoubles doubles;
+    SaveRecord longer = playedGame(1000);
+    longer.MoneyCheck = moneycheck::Encode(longer.Money, [] {
+        moneycheck::Table t;
+        for (int k = 0; k < 100; ++k)
+            t[static_cast<size_t>(k)] = moneycheck::Code(k);
+        return t;
+    }());
+    writeBytes(doubles.saveFile(), savefile::Encode(1000, longer));
+
+    auto form = startGame();
+    QCOMPARE(DrawCount, int16_t{1000});
+    SaveData = playedGame(1);
+    SaveData.Money = 777;
+    DrawCount = 1;
+    QVERIFY(form->close());
+    const SaveRecord saved = SaveData;
+    QCOMPARE(readBytes(doubles.saveFile()), savefile::Encode(1, saved));
+
+    form.reset();
+    form = startGame();
+    verifyRestored(saved, 1);
+}
+
+void TestSaveFile::damagedFileIsReportedAndLeftAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error");
+    SaveRecord r = playedGame(3);
+    r.MoneyCheck = QStringLiteral("K7pK7pK7pK7pK7p");
+    const QByteArray valid = savefile::Encode(3, r);
+    const int pastEnd = platform::ErrPastEndOfFile;
+
+    QTest::newRow("empty file") << QByteArray() << pastEnd;
+    QTest::newRow("one byte") << valid.left(1) << pastEnd;
+    QTest::newRow("DrawCount only") << valid.left(2) << pastEnd;
+    QTest::newRow("inside Numbers") << valid.left(9) << pastEnd;
+    QTest::newRow("inside Money") << valid.left(26) << pastEnd;
+    QTest::newRow("inside a date text") << valid.left(55) << pastEnd;
+    QTest::newRow("last byte missing") << valid.chopped(1) << pastEnd;
+
+    QByteArray negative = valid;
+    negative[0] = char(0xFF);
+    negative[1] = char(0xFF);
+    QTest::newRow("DrawCount -1") << negative << int(platform::ErrSubscript);
+    negative[0] = char(0x00);
+    negative[1] = char(0x80);
+    QTest::newRow("DrawCount -32768") << negative << int(platform::ErrSubscript);
+
+    QByteArray mismatch = valid;
+    mismatch[2] = 4;  // the Numbers header says 4 rounds, DrawCount 3
+    QTest::newRow("array header disagrees") << mismatch << int(platform::ErrSubscript);
+
+    // A small file that claims the largest game: refused before any array is sized.
+    QTest::newRow("32767 rounds claimed in 40 bytes")
+        << (QByteArray::fromHex("ff7f") + QByteArray(38, '\0')) << pastEnd;
+
+    QByteArray longText = valid;
+    const qsizetype checkLength = longText.size() - 2 - 2 - r.MoneyCheck.size();
+    longText[checkLength] = char(0xFF);
+    longText[checkLength + 1] = char(0xFF);
+    QTest::newRow("text length beyond the end") << longText << pastEnd;
+
+    QTest::newRow("garbage") << QByteArray("This is not a saved game at all.\x01\x02\xfe\xff") << pastEnd;
+}
+
+void TestSaveFile::damagedFileIsReportedAndLeftAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    GameDoubles doubles;
+    writeBytes(doubles.saveFile(), bytes);
+
+    auto form = startGame();
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(!form->isVisible());
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Fenyra Error! エラーナンバー：") + QString::number(error));
+    const auto inputs = doubles.dialogs.inputs();
+    QCOMPARE(inputs.size(), 1);
+    QCOMPARE(inputs[0].defaultText, platform::ErrorDescription(error) + QStringLiteral(":Form1_Load"));
+    QCOMPARE(readBytes(doubles.saveFile()), bytes);
+}
+
+void TestSaveFile::everyTruncationOfAValidFileIsAnError() {
+    SaveRecord r = playedGame(4, QStringLiteral("午後"));
+    r.MoneyCheck = QStringLiteral("check");
+    const QByteArray valid = savefile::Encode(4, r);
+    QVERIFY(savefile::Decode(valid).record == r);
+    for (qsizetype cut = 0; cut < valid.size(); ++cut) {
+        bool raised = false;
+        try {
+            savefile::Decode(QByteArrayView(valid).first(cut));
+        } catch (const platform::GameError& e) {
+            raised = e.number == platform::ErrPastEndOfFile;
+        }
+        QVERIFY2(raised, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+    }
+}
+
+void TestSaveFile::failedWriteKeepsTheEarlierSave() {
+    GameDoubles doubles;
+    auto form = startGame();
+    SaveData = playedGame(5);
+    DrawCount = 5;
+    QVERIFY(form->close());
+    const SaveRecord earlier = SaveData;
+    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+
+    form.reset();
+    form = startGame();
+    SaveData.Money = 50;
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    const bool closed = form->close();
+    readOnly.release();
+
+    QVERIFY(closed);
+    QVERIFY(platform::ProgramEnded());
+    const auto inputs = doubles.dialogs.inputs();
+    QCOMPARE(inputs.size(), 1);
+    QVERIFY2(inputs[0].defaultText.endsWith(QStringLiteral(":Form1_Unload")), qPrintable(inputs[0].defaultText));
+    QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+    QCOMPARE(QDir(doubles.folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Save.ini")});
+
+    form.reset();
+    doubles.dialogs.clear();
+    form = startGame();
+    verifyRestored(earlier, 5);
+}
+
+void TestSaveFile::writerRefusesARecordItCouldNotReadBack_data() {
+    QTest::addColumn<int>("drawCount");
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("textBytes");
+    QTest::addColumn<int>("error");
+    QTest::newRow("history shorter than DrawCount") << 3 << 2 << 10 << int(platform::ErrSubscript);
+    QTest::newRow("history longer than DrawCount") << 1 << 2 << 10 << int(platform::ErrSubscript);
+    QTest::newRow("negative DrawCount") << -1 << 0 << 10 << int(platform::ErrSubscript);
+    QTest::newRow("date text too long for its length") << 1 << 1 << 65536 << int(platform::ErrOverflow);
+}
+
+void TestSaveFile::writerRefusesARecordItCouldNotReadBack() {
+    QFETCH(int, drawCount);
+    QFETCH(int, rounds);
+    QFETCH(int, textBytes);
+    QFETCH(int, error);
+    SaveRecord r = playedGame(rounds);
+    if (rounds > 0)
+        r.Dates[0] = QString(textBytes, QLatin1Char('x'));
+    int raised = 0;
+    try {
+        savefile::Encode(static_cast<int16_t>(drawCount), r);
+    } catch (const platform::GameError& e) {
+        raised = e.number;
+    }
+    QCOMPARE(raised, error);
+    // The longest text the length can say still goes through.
+    r = playedGame(1);
+    r.Dates[0] = QString(65535, QLatin1Char('x'));
+    QCOMPARE(savefile::Decode(savefile::Encode(1, r)).record.Dates, r.Dates);
+}
+
+void TestSaveFile::closeIsRefusedDuringADrawAndWithABoughtCard_data() {
+    QTest::addColumn<int>("drawState");
+    QTest::addColumn<int>("boughtCard");  // -1 none
+    QTest::addColumn<QString>("text");
+    const QString drawing = QStringLiteral("抽選中は終了できません");
+    const QString bought = QStringLiteral("カードを購入しているので終了できません。");
+    QTest::newRow("panel opening") << 1 << -1 << drawing;
+    QTest::newRow("numbers revealed, cards bought: the draw comes first") << 2 << 2 << drawing;
+    QTest::newRow("card 0 bought") << 0 << 0 << bought;
+    QTest::newRow("card 4 bought") << 0 << 4 << bought;
+}
+
+void TestSaveFile::closeIsRefusedDuringADrawAndWithABoughtCard() {
+    QFETCH(int, drawState);
+    QFETCH(int, boughtCard);
+    QFETCH(QString, text);
+    GameDoubles doubles;
+    auto form = startGame();
+    form->DrawState = static_cast<uint8_t>(drawState);
+    if (boughtCard >= 0)
+        for (int j = 0; j < 5; ++j)
+            Cards[j][boughtCard] = static_cast<int16_t>(j == 1 ? -(j + 3) : j + 3);
+
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    QVERIFY(!platform::ProgramEnded());
+    QVERIFY(!QFile::exists(doubles.saveFile()));
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, text);
+    QCOMPARE(boxes[0].style, int(platform::vbExclamation));
+    QCOMPARE(boxes[0].title, QStringLiteral("終了できません"));
+    QVERIFY(doubles.dialogs.inputs().isEmpty());
+
+    // Once the draw is over and the board reset, the same close saves and ends.
+    form->Cla_Game();
+    QVERIFY(form->close());
+    QVERIFY(platform::ProgramEnded());
+    QCOMPARE(doubles.dialogs.messages().size(), 1);
+    QVERIFY(QFile::exists(doubles.saveFile()));
+}
+
+QTEST_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
