@@ -530,8 +530,10 @@ void Form4::Form_Unload(bool& cancel) {
     if (!ok)
         showMain = true;
     if (showMain) {
-        if (Form1* main = Form1::Instance())
+        if (Form1* main = Form1::Instance()) {
             main->show();
+            main->activateWindow();
+        }
     }
 }
 
