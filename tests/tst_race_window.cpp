@@ -807,7 +807,7 @@ void TestRaceWindow::payoutAddsBetTimesOddsToThePool() {
     QFETCH(QString, text);
     RaceFixture fx(10000);
     fx.scriptSetUp(0, ks);
-    Form4& f = fx.open();
+    fx.open();
     fx.bet(winner, bet);
     fx.runToStart();
     fx.dialogs().clear();
