@@ -1,3 +1,564 @@
 #include "race/Form4.h"
 
-void Form4::ShowForm() {}
+#include "common/CommonModule.h"
+#include "ending/Form5.h"
+#include "lottery/Form1.h"
+#include "platform/Look.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+Form4* g_form4 = nullptr;
+
+const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
+
+constexpr int kWidthTwips = 11895;
+constexpr int kHeightTwips = 8520;
+constexpr int kBarHeight = 23;             // the betting-time bar's box reaches y 23
+constexpr uint32_t kBarColor = 0x00800000;  // dark blue
+constexpr int32_t kEndingMoney = 1000000;
+
+// Background of runner i's name and bet labels.
+constexpr std::array<uint32_t, 5> kRunnerColors{0x00C0C0FF, 0x00FFC0C0, 0x00C0FFC0, 0x00FFC0FF, 0x00C0FFFF};
+
+// The captions of the design; the first set-up replaces them before the window shows.
+const std::array<QString, 5> kDesignCaptions{
+    QStringLiteral("1番\u3000赤太郎\u3000×3"), QStringLiteral("2番\u3000青太郎\u3000×4"),
+    QStringLiteral("3番\u3000緑太郎\u3000×5"), QStringLiteral("4番\u3000紫太郎\u3000×10"),
+    QStringLiteral("5番\u3000黄太郎\u3000×50")};
+
+const QString kZeroBet = QStringLiteral("0円");
+const QString kTypedTitle = QStringLiteral("もっと細かく賭ける");
+
+QFrame* makeFrame(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setAutoFillBackground(true);
+    SetBackColor(frame, 0x00FFFFFF);
+    return frame;
+}
+}  // namespace
+
+Form4* Form4::Instance() { return g_form4; }
+
+void Form4::ShowForm() {
+    if (g_form4) {
+        g_form4->show();
+        return;
+    }
+    auto* form = new Form4();
+    form->Form_Load();
+    form->show();
+}
+
+Form4::Form4(QWidget* parent) : QWidget(parent) {
+    g_form4 = this;
+    EnsureGameResources();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(QStringLiteral("Fenyra\u3000～ぽるみ～\u3000ボーナス！"));
+    setWindowIcon(GameIcon());
+    // Fixed single border with a close box; no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+    move(TwipsToPixels(240), TwipsToPixels(870));
+    Background = Surface(864, 621, BgrColor(0x00FFFFFF));
+    BuildDesign();
+    BuildMenu();
+}
+
+Form4::~Form4() {
+    if (g_form4 == this)
+        g_form4 = nullptr;
+}
+
+void Form4::BuildDesign() {
+    // The betting-time bar along the bottom edge, as wide as the window.
+    Picture3 = new PictureBox(this);
+    Picture3->setBackColor(0x00E0E0E0);
+    Picture3->setBorderStyle(1);
+    Picture3->setGeometry(0, height() - TwipsToPixels(345), width(), TwipsToPixels(345));
+    Picture3->surface().resize(Picture3->width(), Picture3->height());
+
+    Picture1 = new PictureBox(this);
+    Picture1->setBackColor(SysWindowBackground);
+    Picture1->setBorderStyle(1);
+    PlaceTwips(Picture1, 240, 1080, 11415, 4335);
+    Picture1->surface().resize(Picture1->width(), Picture1->height());
+
+    // The sprite sheet: never shown, only copied from.
+    Picture2 = new PictureBox(this);
+    const QImage sheet = QImage(QStringLiteral(":/pictures/race.bmp")).convertToFormat(QImage::Format_RGB32);
+    Picture2->setGeometry(TwipsToPixels(5280), TwipsToPixels(8400), sheet.width(), sheet.height());
+    Picture2->surface().resize(sheet.width(), sheet.height());
+    BitBlt(Picture2->surface().image(), 0, 0, sheet.width(), sheet.height(), sheet, 0, 0, Rop::SrcCopy);
+    Picture2->hide();
+
+    Label1 = new QLabel(QStringLiteral("太郎のレースに投票してください"), this);
+    Label1->setFont(DesignFont(kGothic, 14.25));
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    SetForeColor(Label1, 0x000000FF);
+    Label1->move(TwipsToPixels(240), TwipsToPixels(360));
+    Label1->adjustSize();
+
+    Line1 = new LineControl(this, Qt::black);
+    Line1->setEnds(TwipsToPixels(240), TwipsToPixels(840), TwipsToPixels(10320), TwipsToPixels(840));
+
+    Frame1 = makeFrame(this);
+    PlaceTwips(Frame1, 240, 5520, 11415, 2535);
+
+    Frame2 = makeFrame(Frame1);
+    Frame2->setFont(DesignFont(kGothic, 11.25));
+    PlaceTwips(Frame2, 120, 240, 3855, 2175);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* name = new QLabel(kDesignCaptions[static_cast<size_t>(i)], Frame2);
+        name->setFont(DesignFont(kFixedGothic, 11.25));
+        name->setAutoFillBackground(true);
+        SetBackColor(name, kRunnerColors[static_cast<size_t>(i)]);
+        SetForeColor(name, 0x00000000);
+        PlaceTwips(name, 120, 360 + 360 * i, 2175, 225);
+        Label2[static_cast<size_t>(i)] = name;
+
+        auto* bet = new QLabel(kZeroBet, Frame2);
+        bet->setFont(DesignFont(kGothic, 9.75));
+        bet->setAlignment(Qt::AlignCenter);
+        bet->setFrameShape(QFrame::Box);
+        bet->setAutoFillBackground(true);
+        SetBackColor(bet, kRunnerColors[static_cast<size_t>(i)]);
+        SetForeColor(bet, SysWindowText);
+        bet->setCursor(Qt::PointingHandCursor);
+        PlaceTwips(bet, 2280, 360 + 360 * i, 1365, 232);
+        bet->installEventFilter(this);
+        Label3[static_cast<size_t>(i)] = bet;
+    }
+
+    Text1 = new QPlainTextEdit(QStringLiteral("Text1"), Frame1);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PlaceTwips(Text1, 4080, 360, 5055, 2055);
+
+    Image2 = new QLabel(Frame1);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.bmp")));
+    PlaceTwips(Image2, 9120, 600, 2100, 615);
+
+    Command1 = new QPushButton(QStringLiteral("DropOut"), Frame1);
+    Command1->setFont(DesignFont(kMincho, 14.25, true));
+    Command1->setAutoDefault(false);
+    PlaceTwips(Command1, 9240, 1560, 2055, 855);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void Form4::BuildMenu() {
+    Popmenu = new QMenu(QStringLiteral("Popmenu"), this);
+    const std::array<QString, 7> amounts{QStringLiteral("100円賭ける"),  QStringLiteral("300円賭ける"),
+                                         QStringLiteral("500円賭ける"),  QStringLiteral("1000円賭ける"),
+                                         QStringLiteral("5000円賭ける"), QStringLiteral("1万円賭ける"),
+                                         QStringLiteral("10万円賭ける")};
+    for (int k = 0; k < 7; ++k) {
+        auto* item = Popmenu->addAction(amounts[static_cast<size_t>(k)]);
+        connect(item, &QAction::triggered, this, [this, k] { mnuYen_Click(k); });
+        mnuYen[static_cast<size_t>(k)] = item;
+    }
+    mnuLine1 = Popmenu->addSeparator();
+    mnuAll = Popmenu->addAction(QStringLiteral("すべての当選金を賭ける"));
+    connect(mnuAll, &QAction::triggered, this, [this] { mnuAll_Click(); });
+    mnuLine2 = Popmenu->addSeparator();
+    mnuReset = Popmenu->addAction(QStringLiteral("賭け金をリセット"));
+    connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });
+    mnuline4 = Popmenu->addSeparator();
+    mnuAllReset = Popmenu->addAction(QStringLiteral("すべての賭け金をリセット"));
+    connect(mnuAllReset, &QAction::triggered, this, [this] { mnuAllReset_Click(); });
+    mnuLine3 = Popmenu->addSeparator();
+    mnuKakeru = Popmenu->addAction(kTypedTitle);
+    connect(mnuKakeru, &QAction::triggered, this, [this] { mnuKakeru_Click(); });
+}
+
+// ---- Loading and set-up -----------------------------------------------------------------------
+
+void Form4::Form_Load() {
+    RunHandler(QStringLiteral("Form4.Form_Load"), [this] {
+        Randomize();
+        // The background is the main window's tile; without a main window (a
+        // tool that opens the race alone) the same picture comes from the resources.
+        QImage tile;
+        if (Form1* main = Form1::Instance())
+            tile = main->Picture6->surface().image();
+        else
+            tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i <= 7; ++i)
+            for (int j = 0; j <= 22; ++j)
+                BitBlt(Background.image(), i * 108, j * 27, 108, 27, tile, 0, 0, Rop::SrcCopy);
+        update();
+        BGameCla();
+        MoveTwips(CenterLeft(static_cast<int16_t>(WidthTwips())), CenterTop(static_cast<int16_t>(HeightTwips())));
+    });
+}
+
+void Form4::BGameCla() {
+    RunHandler(QStringLiteral("Form4.BGameCla"), [this] {
+        Picture3->cls();
+        Picture1->cls();
+        if (SaveData.BonusWait == 0)
+            Raise(ErrDivisionByZero);
+        // Each division in single precision.
+        volatile float perSecond = static_cast<float>(Picture3->width()) / static_cast<float>(SaveData.BonusWait);
+        BarStep = perSecond / 10.0f;
+        TileX = static_cast<int16_t>(50 * RndInt(5));
+        QImage& picture = Picture1->surface().image();
+        const QImage& sheet = Picture2->surface().image();
+        race::DrawGround(picture, sheet, TileX);
+        for (int i = 0; i < 5; ++i) {
+            Bets[static_cast<size_t>(i)] = 0;
+            Label3[static_cast<size_t>(i)]->setText(kZeroBet);
+            Draw(static_cast<uint8_t>(i), race::StandingFrame, race::StartX);
+            Positions[static_cast<size_t>(i)] = race::StartX;
+        }
+        for (int i = 0; i < 5; ++i)
+            Odds[static_cast<size_t>(i)] = race::OddsFrom(i, RndInt(race::OddsRanges[static_cast<size_t>(i)].n));
+        for (int i = 0; i < 5; ++i)
+            Label2[static_cast<size_t>(i)]->setText(race::RunnerPrefix(i) + race::OddsText(Odds[static_cast<size_t>(i)]));
+        const auto weights = race::FavouriteWeights(Odds);
+        Speeds.fill(5);
+        Speeds[static_cast<size_t>(race::PickFavourite(weights, Rnd()))] = 8;
+        race::DrawLine(picture, race::StartLineX);
+        race::DrawLine(picture, race::FinishLineX);
+        Racing = 0;
+        Command1->setEnabled(true);
+        Picture1->refresh();
+        Tick = 0;
+        Timer1->start();
+        UpdateLabel();
+    });
+}
+
+void Form4::Draw(uint8_t lane, uint8_t frame, int16_t x) {
+    RunHandler(QStringLiteral("Form4.Draw"), [&] {
+        if (lane > 4 || frame > 3)
+            Raise(ErrInvalidCall);
+        race::DrawRunner(Picture1->surface().image(), Picture2->surface().image(), lane, frame, x);
+    });
+}
+
+void Form4::UpdateLabel() {
+    RunHandler(QStringLiteral("Form4.UpdateLabel"), [this] {
+        Text1->setPlainText(race::ExplanationText(PrizeMoney));
+        Label1->setText(race::PoolCaption(PrizeMoney));
+        Label1->adjustSize();
+    });
+}
+
+// ---- Betting ------------------------------------------------------------------------------------
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int i = 0; i < 5; ++i) {
+            QLabel* label = Label3[static_cast<size_t>(i)];
+            if (watched == label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+                Label3_Click(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form4::ShowBet(int runner) {
+    Label3[static_cast<size_t>(runner)]->setText(race::BetLabelText(Bets[static_cast<size_t>(runner)]));
+}
+
+void Form4::Label3_Click(int index) {
+    RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
+        if (Racing != 0)
+            return;
+        if (index < 0 || index > 4)
+            Raise(ErrSubscript);
+        BetTarget = static_cast<uint8_t>(index);
+        Sound(108);
+        // A modal wait: the race timer keeps running, and the chosen item
+        // tests for a running race itself.
+        Popmenu->exec(QCursor::pos());
+    });
+}
+
+void Form4::mnuYen_Click(int index) {
+    RunHandler(QStringLiteral("Form4.mnuYen_Click"), [this, index] {
+        if (Racing != 0 || PrizeMoney <= 0)
+            return;
+        const int32_t amount = At(race::FixedBets, index);
+        const size_t target = BetTarget;
+        int32_t& bet = At(Bets, target);
+        if (PrizeMoney < amount) {
+            const int answer = MsgBox(QStringLiteral("すべての当選金を賭けますか"), vbQuestionYesNo,
+                                      QStringLiteral("当選金が足りません"));
+            if (answer == vbYes) {
+                if (Racing != 0)
+                    return;
+                bet = Add32(bet, PrizeMoney);
+                PrizeMoney = 0;
+                Sound(106);
+            }
+        } else {
+            const int32_t pool = Sub32(PrizeMoney, amount);
+            bet = Add32(bet, amount);
+            PrizeMoney = pool;
+            Sound(106);
+        }
+        ShowBet(static_cast<int>(target));
+        UpdateLabel();
+    });
+}
+
+void Form4::mnuAll_Click() {
+    RunHandler(QStringLiteral("Form4.mnuAll_Click"), [this] {
+        if (Racing != 0)
+            return;
+        int32_t& bet = At(Bets, BetTarget);
+        bet = Add32(bet, PrizeMoney);
+        PrizeMoney = 0;
+        ShowBet(BetTarget);
+        UpdateLabel();
+        Sound(106);
+    });
+}
+
+void Form4::mnuReset_Click() {
+    RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
+        if (Racing != 0)
+            return;
+        int32_t& bet = At(Bets, BetTarget);
+        PrizeMoney = Add32(PrizeMoney, bet);
+        bet = 0;
+        Label3[BetTarget]->setText(kZeroBet);
+        UpdateLabel();
+        Sound(108);
+    });
+}
+
+void Form4::mnuAllReset_Click() {
+    RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
+        if (Racing != 0)
+            return;
+        for (size_t i = 0; i < 5; ++i) {
+            PrizeMoney = Add32(PrizeMoney, Bets[i]);
+            Bets[i] = 0;
+            Label3[i]->setText(kZeroBet);
+        }
+        Sound(108);
+        UpdateLabel();
+    });
+}
+
+void Form4::mnuKakeru_Click() {
+    RunHandler(QStringLiteral("Form4.mnuKakeru_Click"), [this] {
+        if (Racing != 0)
+            return;
+        QString defaultText = QString::number(PrizeMoney);
+        for (;;) {
+            const QString answer = InputBox(race::TypedAmountPrompt(PrizeMoney), kTypedTitle, defaultText);
+            if (Racing != 0)
+                return;
+            const race::TypedAmount typed = race::ParseTypedAmount(answer);
+            if (typed.kind == race::TypedAmount::Empty)
+                return;
+            if (typed.kind == race::TypedAmount::Invalid) {
+                MsgBox(QStringLiteral("数値が不正です"), vbExclamation, kTypedTitle);
+                defaultText.clear();
+                continue;
+            }
+            if (PrizeMoney < typed.value) {
+                MsgBox(QStringLiteral("当選金が足りません"), vbExclamation, kTypedTitle);
+                defaultText = answer;
+                continue;
+            }
+            int32_t& bet = At(Bets, BetTarget);
+            const int32_t pool = Sub32(PrizeMoney, typed.value);
+            bet = Add32(bet, typed.value);
+            PrizeMoney = pool;
+            Sound(106);
+            UpdateLabel();
+            ShowBet(BetTarget);
+            return;
+        }
+    });
+}
+
+// ---- The race -----------------------------------------------------------------------------------
+
+void Form4::Timer1_Timer() {
+    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
+        Tick = Add32(Tick, 1);
+        if (Racing == 0) {
+            const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
+            const int w = static_cast<int>(std::floor(BarStep));
+            Picture3->surface().fillBox(x, 0, x + w, kBarHeight, BgrColor(kBarColor));
+            Picture3->refresh();
+            if (Tick / 10 > SaveData.BonusWait) {
+                Tick = 0;
+                Racing = 1;
+                Command1->setEnabled(false);
+                Sound(105);
+            }
+            return;
+        }
+        if (Racing != 1)
+            return;
+
+        bool startLine = false;
+        for (size_t i = 0; i < 5; ++i) {
+            int16_t& x = Positions[i];
+            startLine = startLine || race::TouchesStartLine(x);
+            const int step = x > 200 ? RndInt(10) : RndInt(Speeds[i]);
+            x = Checked<int16_t>(static_cast<long long>(x) - step);
+            if (x <= race::FinishX) {
+                // The race ends before the result box waits for the player.
+                Timer1->stop();
+                Haitou(static_cast<uint8_t>(i));
+                Racing = 0;
+                Tick = 0;
+                BGameCla();
+                Sound(0);
+                return;
+            }
+        }
+        QImage& picture = Picture1->surface().image();
+        const QImage& sheet = Picture2->surface().image();
+        picture.fill(Picture1->surface().background());
+        race::DrawGround(picture, sheet, TileX);
+        if (startLine)
+            race::DrawLine(picture, race::StartLineX);
+        race::DrawLine(picture, race::FinishLineX);
+        for (size_t i = 0; i < 5; ++i)
+            Draw(static_cast<uint8_t>(i), static_cast<uint8_t>(Tick % 3), Positions[i]);
+        Picture1->refresh();
+    });
+    if (!ok) {
+        Timer1->stop();
+        if (Racing == 1)
+            VoidRace();
+    }
+}
+
+void Form4::VoidRace() {
+    // A race that an error has stopped cannot be finished: its stakes go back to
+    // the pool and a new race is set up, so the player is never locked in.
+    RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
+        for (size_t i = 0; i < 5; ++i) {
+            PrizeMoney = Add32(PrizeMoney, Bets[i]);
+            Bets[i] = 0;
+            Label3[i]->setText(kZeroBet);
+        }
+        Sound(0);
+        Racing = 0;
+        Tick = 0;
+        BGameCla();
+    });
+}
+
+void Form4::Haitou(uint8_t winner) {
+    RunHandler(QStringLiteral("Form4.Haitou"), [this, winner] {
+        const int32_t bet = At(Bets, winner);
+        if (bet == 0) {
+            MsgBox(race::LossText(), vbOKOnly, QStringLiteral("ボーナス結果"));
+            return;
+        }
+        const float odds = At(Odds, winner);
+        const int32_t payout = race::Payout(odds, bet);
+        MsgBox(race::WinText(winner, bet, odds, payout), vbOKOnly, QStringLiteral("おめでとう"));
+        PrizeMoney = Add32(PrizeMoney, payout);
+        UpdateLabel();
+    });
+}
+
+// ---- Leaving ------------------------------------------------------------------------------------
+
+void Form4::Command1_Click() {
+    RunHandler(QStringLiteral("Form4.Command1_Click"), [this] { close(); });
+}
+
+void Form4::Form_Unload(bool& cancel) {
+    cancel = false;
+    bool showMain = true;
+    const bool ok = RunHandler(QStringLiteral("Form4.Form_Unload"), [&] {
+        if (Racing == 1) {
+            MsgBox(QStringLiteral("レース中は終了できません"), vbExclamation, QStringLiteral("ボーナス"));
+            cancel = true;
+            return;
+        }
+        for (int32_t bet : Bets) {
+            if (bet != 0) {
+                MsgBox(QChar(u'\r') +
+                           QStringLiteral("\u3000\u3000\u3000賭けっぱなしでボーナスは終われません\u3000\u3000\u3000") +
+                           QChar(u'\r'),
+                       vbInformation, QStringLiteral("もったいない"));
+                cancel = true;
+                return;
+            }
+        }
+        // Nothing may move from here on: the betting time stands still behind the box.
+        Timer1->stop();
+        Sound(0);
+        MsgBox(race::LeaveSummaryText(PrizeMoney), vbInformation, QStringLiteral("ボーナス"));
+        const int32_t money = Add32(SaveData.Money, PrizeMoney);
+        SaveData.Money = money;
+        At(SaveData.Winnings, static_cast<long long>(DrawCount) - 1) = PrizeMoney;
+        if (SaveData.Money >= kEndingMoney && SaveData.EndingState == 0) {
+            SaveData.EndingState = 2;
+            showMain = false;
+            Form5::ShowForm();
+        }
+    });
+    if (cancel)
+        return;
+    Timer1->stop();
+    if (!ok)
+        showMain = true;
+    if (showMain) {
+        if (Form1* main = Form1::Instance()) {
+            main->show();
+            main->activateWindow();
+        }
+    }
+}
+
+void Form4::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Form4::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, Background.image());
+}
+
+// ---- Window size and place ----------------------------------------------------------------------
+
+int Form4::WidthTwips() const { return PixelsToTwips(width()); }
+int Form4::HeightTwips() const { return PixelsToTwips(height()); }
+
+void Form4::MoveTwips(int left, int top) {
+    auto toPixels = [](int twips) {
+        return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
+    };
+    move(toPixels(left), toPixels(top));
+}

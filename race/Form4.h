@@ -1,12 +1,110 @@
 #pragma once
-// The bonus race window.
+// The bonus race window: the prize money of a four- or five-hit draw is the
+// pool; the player bets on five runners during the betting time, watches the
+// race, is paid bet times odds on the winner, and races again until leaving.
 
+#include "platform/Shapes.h"
+#include "platform/Surface.h"
+#include "race/RaceRules.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 class Form4 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form4(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit Form4(QWidget* parent = nullptr);
+    ~Form4() override;
+
     // Loads the window if it is not loaded and shows it.
     static void ShowForm();
+    // The race window that is loaded, or nullptr.
+    static Form4* Instance();
+
+    // ---- Events ---------------------------------------------------------------------
+    void Form_Load();
+    // The close request, by "DropOut" or the close box; sets cancel to keep the window open.
+    void Form_Unload(bool& cancel);
+    void Command1_Click();
+    void Label3_Click(int index);
+    void Timer1_Timer();
+
+    // ---- Bet menu ---------------------------------------------------------------------
+    void mnuYen_Click(int index);
+    void mnuAll_Click();
+    void mnuReset_Click();
+    void mnuAllReset_Click();
+    void mnuKakeru_Click();
+
+    // ---- Race --------------------------------------------------------------------------
+    void BGameCla();
+    void Draw(uint8_t lane, uint8_t frame, int16_t x);
+    void UpdateLabel();
+    void Haitou(uint8_t winner);
+
+    // ---- Window size and place in twips ---------------------------------------------------
+    int WidthTwips() const;
+    int HeightTwips() const;
+    void MoveTwips(int left, int top);
+
+    // ---- State variables --------------------------------------------------------------------
+    std::array<int32_t, 5> Bets{};         // yen on runner i
+    uint8_t BetTarget = 0;                 // the runner the bet menu acts on
+    uint8_t Racing = 0;                    // 0 betting time, 1 race running
+    int32_t Tick = 0;                      // ticks of the betting time or the race
+    std::array<int16_t, 5> Positions{};    // x of runner i's sprite
+    std::array<float, 5> Odds{};           // payout multiple of runner i
+    std::array<int16_t, 5> Speeds{};       // last-stretch step range: 8 favourite, 5 others
+    int16_t TileX = 0;                     // this race's ground tile in the sprite sheet
+    float BarStep = 0.0f;                  // pixels of betting bar per tick
+
+    // ---- Controls ---------------------------------------------------------------------------
+    platform::PictureBox* Picture3 = nullptr;     // betting-time bar
+    platform::PictureBox* Picture1 = nullptr;     // race picture
+    platform::PictureBox* Picture2 = nullptr;     // hidden sprite sheet
+    QLabel* Label1 = nullptr;                     // pool caption
+    platform::LineControl* Line1 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QFrame* Frame2 = nullptr;
+    std::array<QLabel*, 5> Label2{};              // name and odds of runner i
+    std::array<QLabel*, 5> Label3{};              // bet on runner i
+    QPlainTextEdit* Text1 = nullptr;              // explanation
+    QLabel* Image2 = nullptr;                     // logo
+    QPushButton* Command1 = nullptr;              // DropOut
+    QTimer* Timer1 = nullptr;                     // race, 100 ms
+
+    QMenu* Popmenu = nullptr;
+    std::array<QAction*, 7> mnuYen{};
+    QAction* mnuLine1 = nullptr;
+    QAction* mnuAll = nullptr;
+    QAction* mnuLine2 = nullptr;
+    QAction* mnuReset = nullptr;
+    QAction* mnuline4 = nullptr;
+    QAction* mnuAllReset = nullptr;
+    QAction* mnuLine3 = nullptr;
+    QAction* mnuKakeru = nullptr;
+
+    // The window's persistent surface, which holds the tiled background.
+    platform::Surface Background;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildDesign();
+    void BuildMenu();
+    // After an error has stopped the timer in the middle of a race.
+    void VoidRace();
+    // Adds to the bet on BetTarget from the pool and shows it.
+    void ShowBet(int runner);
 };
