@@ -61,8 +61,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Fenyra　～ぽるみ～　設定"));
     setWindowIcon(GameIcon());
     SetBackColor(this, kBackColor);
-    setGeometry(TwipsToPixels(kDesignLeft), TwipsToPixels(kDesignTop), TwipsToPixels(kWidthTwips),
-                TwipsToPixels(kHeightTwips));
+    resize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+    MoveTwips(kDesignLeft, kDesignTop);
     BuildDesign();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -119,10 +119,14 @@ void Form2::ShowForm() {
             connect(main, &QObject::destroyed, form, [form] { delete form; });
         form->Form_Load();
     }
+    // A window already on screen only comes to the front.
     form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    const bool wasVisible = form->isVisible();
     form->show();
-    form->raise();
-    form->activateWindow();
+    if (wasVisible) {
+        form->raise();
+        form->activateWindow();
+    }
 }
 
 void Form2::Unload() {

@@ -30,8 +30,8 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     EnsureGameResources();
     setWindowTitle(QStringLiteral("これまでの履歴"));
     setWindowIcon(GameIcon());
-    setGeometry(TwipsToPixels(kDesignLeft), TwipsToPixels(kDesignTop),
-                TwipsToPixels(kWidthTwips - BorderWidthTwips), TwipsToPixels(kHeightTwips - BorderHeightTwips));
+    resize(TwipsToPixels(kWidthTwips - BorderWidthTwips), TwipsToPixels(kHeightTwips - BorderHeightTwips));
+    MoveTwips(kDesignLeft, kDesignTop);
 
     // A plain text box lays out only what is in view, so a history of tens of
     // thousands of rounds opens quickly and scrolls smoothly.
@@ -59,10 +59,14 @@ void Form3::ShowForm() {
             connect(main, &QObject::destroyed, form, [form] { delete form; });
         form->Form_Load();
     }
+    // A window already on screen only comes to the front.
     form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    const bool wasVisible = form->isVisible();
     form->show();
-    form->raise();
-    form->activateWindow();
+    if (wasVisible) {
+        form->raise();
+        form->activateWindow();
+    }
 }
 
 void Form3::Unload() {
