@@ -31,11 +31,19 @@ QGroupBox* makeFrame(QWidget* parent, const QString& caption, int l, int t, int 
     return frame;
 }
 
+// Options and the check box share their frame's grey; they leave the painting of
+// it to the frame, so the style's frame shading runs through behind them.
+template <typename Button>
+Button* makeChoice(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
+    auto* choice = new Button(caption, parent);
+    PlaceTwips(choice, l, t, w, h);
+    SetBackColor(choice, kBackColor);
+    choice->setAutoFillBackground(false);
+    return choice;
+}
+
 QRadioButton* makeOption(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
-    auto* option = new QRadioButton(caption, parent);
-    PlaceTwips(option, l, t, w, h);
-    SetBackColor(option, kBackColor);
-    return option;
+    return makeChoice<QRadioButton>(parent, caption, l, t, w, h);
 }
 
 // The dialog's buttons keep the system's button colour, and Enter presses the one
@@ -92,9 +100,7 @@ void Form2::BuildDesign() {
     Option2[2]->setChecked(true);
 
     Frame4 = makeFrame(this, QStringLiteral("音"), 120, 2640, 2055, 735);
-    Check1 = new QCheckBox(QStringLiteral("効果音"), Frame4);
-    PlaceTwips(Check1, 480, 360, 1335, 180);
-    SetBackColor(Check1, kBackColor);
+    Check1 = makeChoice<QCheckBox>(Frame4, QStringLiteral("効果音"), 480, 360, 1335, 180);
     Check1->setChecked(true);
 
     Command3 = makeButton(this, QStringLiteral("すべて初期化する（再起動が必要）"), 2280, 2880, 3255, 495);
