@@ -34,6 +34,11 @@ BENCHMARK(BM_HistoryText)->Unit(benchmark::kMillisecond);
 // and shows.
 void BM_OpenHistoryWindow(benchmark::State& state) {
     fillLongestHistory();
+    // In the game the main window has loaded the fonts long before; do that here
+    // once, outside the measurement.
+    Form3::ShowForm();
+    QApplication::processEvents();
+    delete Form3::Instance();
     for (auto _ : state) {
         Form3::ShowForm();
         QApplication::processEvents();
@@ -42,7 +47,7 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenHistoryWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistoryWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
