@@ -1,5 +1,13 @@
 // The buttons that open the settings dialog and the history window.
 #include "lottery/Form1.h"
 
-void Form1::Command7_Click() {}
-void Form1::Command8_Click() {}
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
+
+void Form1::Command7_Click() {
+    RunHandler(QStringLiteral("Form1.Command7_Click"), [] { Form2::ShowForm(); });
+}
+
+void Form1::Command8_Click() {
+    RunHandler(QStringLiteral("Form1.Command8_Click"), [] { Form3::ShowForm(); });
+}
