@@ -67,6 +67,8 @@ private:
         browser_->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.5));
         layout->addWidget(browser_);
         window_->resize(620, 520);
+        // First shown over the middle of its owner.
+        window_->move(owner->frameGeometry().center() - window_->rect().center());
     }
 
     QPointer<QWidget> window_;
