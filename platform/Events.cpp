@@ -1,5 +1,6 @@
 #include "platform/Events.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,16 +48,28 @@ class MouseDownFilter final : public QObject {
 public:
     MouseDownFilter(QObject* parent, MouseDownHandler h) : QObject(parent), handler_(std::move(h)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
-            pressedHere(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event))) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            int button = 0;
-            if (me->button() == Qt::LeftButton) button = vbLeftButton;
-            else if (me->button() == Qt::RightButton) button = vbRightButton;
-            else if (me->button() == Qt::MiddleButton) button = vbMiddleButton;
-            const QPoint at = me->position().toPoint();
-            handler_(button, ShiftStateOf(me->modifiers()), at.x(), at.y());
-        }
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (!pressedHere(static_cast<QWidget*>(watched), me))
+            return false;
+        // The second press of a double click makes a double click, not another
+        // MouseDown; a third press starts over.
+        const QPoint at = me->position().toPoint();
+        const bool secondOfDouble = lastPress_ && me->button() == lastButton_ &&
+                                    me->timestamp() - lastTime_ <= ulong(QApplication::doubleClickInterval()) &&
+                                    (at - lastAt_).manhattanLength() <= QApplication::startDragDistance();
+        lastPress_ = !secondOfDouble;
+        lastTime_ = me->timestamp();
+        lastAt_ = at;
+        lastButton_ = me->button();
+        if (secondOfDouble)
+            return false;
+        int button = 0;
+        if (me->button() == Qt::LeftButton) button = vbLeftButton;
+        else if (me->button() == Qt::RightButton) button = vbRightButton;
+        else if (me->button() == Qt::MiddleButton) button = vbMiddleButton;
+        handler_(button, ShiftStateOf(me->modifiers()), at.x(), at.y());
         return false;
     }
 
@@ -69,6 +82,10 @@ private:
     }
 
     MouseDownHandler handler_;
+    bool lastPress_ = false;
+    ulong lastTime_ = 0;
+    QPoint lastAt_;
+    Qt::MouseButton lastButton_ = Qt::NoButton;
 };
 
 class KeyDownFilter final : public QObject {

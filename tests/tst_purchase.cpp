@@ -79,6 +79,7 @@ private slots:
 
     void cardPress_data();
     void cardPress();
+    void doubleClickOnACardIsOnePress();
     void cardsIgnorePressesWhileThePanelIsOpen();
     void openingThePanelUnticksTheBoxesLeftFromTheLastPurchase();
     void tickCountEnablesPurchaseAtExactlyFive_data();
@@ -167,6 +168,31 @@ void TestPurchase::cardPress() {
         QCOMPARE(f.Picture2[i]->borderStyle(), i == expectSelected ? 1 : 0);
     QCOMPARE(fx->doubles.sound.numbers(), QList<int>{108});
     QVERIFY(f.Picture1->isHidden());
+}
+
+void TestPurchase::doubleClickOnACardIsOnePress() {
+    // The second press of a double click does not raise another press, so a
+    // quick double click selects the card and leaves it selected.
+    Form1& f = form();
+    QWidget* card = f.Picture2[3];
+    const QPointF at(4, card->height() - 4);
+    // What the windowing system delivers for a double click: press, release,
+    // press, double click, release, close together in time.
+    auto send = [&](QEvent::Type type, ulong time) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, card->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        e.setTimestamp(time);
+        QApplication::sendEvent(card, &e);
+    };
+    const ulong t = 1000000;
+    send(QEvent::MouseButtonPress, t);
+    send(QEvent::MouseButtonRelease, t + 40);
+    send(QEvent::MouseButtonPress, t + 120);
+    send(QEvent::MouseButtonDblClick, t + 120);
+    send(QEvent::MouseButtonRelease, t + 160);
+    QCOMPARE(int(SelectedCard), 3);
+    QCOMPARE(f.Picture2[3]->borderStyle(), 1);
+    QCOMPARE(fx->doubles.sound.numbers(), QList<int>{108});
 }
 
 void TestPurchase::cardsIgnorePressesWhileThePanelIsOpen() {
