@@ -11,7 +11,17 @@ fuzzer="$build/fuzz/fuzz_save_reader"
 # New inputs go to a scratch corpus; the committed seeds stay as they are.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The fuzzer's running commentary goes to a log; its end is shown, all of it on failure.
+log="$build/fuzz/fuzz.log"
+status=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$fuzzer" \
   -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=64 -rss_limit_mb=1024 \
   -timeout=10 -print_final_stats=1 -artifact_prefix="$build/fuzz/" \
-  "$work" "$here/corpus"
+  "$work" "$here/corpus" >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$log"
+  echo "fuzz: the save reader failed (exit $status); the input is saved under $build/fuzz/"
+  exit "$status"
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
+echo "fuzz: no failure in ${seconds} s"

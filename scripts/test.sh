@@ -27,3 +27,10 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build-fuzz -j "$jobs" --target fuzz_save_reader
   bash fuzz/run.sh build-fuzz
 fi
+
+# Reaching this line means every step above passed.
+suites=$(ctest --test-dir build-tests -N | sed -n 's/^Total Tests: //p')
+sanitized=$(ctest --test-dir build-asan -N | sed -n 's/^Total Tests: //p')
+fuzzed=0
+[ -f fuzz/CMakeLists.txt ] && fuzzed=1
+echo "fenyra: $((suites + sanitized + fuzzed)) passed, 0 failed"
