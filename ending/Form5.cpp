@@ -34,8 +34,9 @@ constexpr int kTypingInterval = 300;
 
 int TilePath(int home, int point, int numerator) {
     const long long travel = static_cast<long long>(point - home) * numerator;
-    // nearbyint in the default rounding mode sends an exact half to the even neighbour.
-    return home + static_cast<int>(std::nearbyint(static_cast<double>(travel) / 50.0));
+    // The whole place is rounded, and nearbyint in the default rounding mode sends
+    // an exact half to the even neighbour (so 71.5 gives 72, not 75 - 4).
+    return static_cast<int>(std::nearbyint(static_cast<double>(home) + static_cast<double>(travel) / 50.0));
 }
 
 QString EndingCredits() {

@@ -366,8 +366,8 @@ void Form1::Cla_Game() {
         DrawState = 0;
         DrawIndex = 0;
         BarColors = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000};
-        const int left = CenterLeft(static_cast<int16_t>(WidthTwips()));
-        const int top = CenterTop(static_cast<int16_t>(HeightTwips()));
+        const int left = CenterLeft(Checked<int16_t>(WidthTwips()));
+        const int top = CenterTop(Checked<int16_t>(HeightTwips()));
         MoveTwips(left, top);
     });
 }

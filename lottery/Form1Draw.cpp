@@ -105,7 +105,7 @@ void Form1::OpeningTick() {
     TileBackground();
     DrawState = 2;
     Tick = 0;
-    MoveTwips(CenterLeft(static_cast<int16_t>(WidthTwips())), CenterTop(static_cast<int16_t>(HeightTwips())));
+    MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
     AnnouncementOpen = true;
     struct Closed {
         bool& flag;

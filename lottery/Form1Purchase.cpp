@@ -134,13 +134,17 @@ void Form1::Picture2_KeyDown(int, int keyCode, int) {
         EnterPending = true;
         EnterFoundDrawButton = Command6->isEnabled();
     }
-    RunHandler(QStringLiteral("Form1.Picture2_KeyDown"), [&] {
+    const bool ok = RunHandler(QStringLiteral("Form1.Picture2_KeyDown"), [&] {
         if (keyCode == vbKeyF7 && DrawState == 0) {
             BuyAllAtRandom();
         } else if (keyCode == vbKeyReturn && DrawState == 2) {
             CompleteBar();
         }
     });
+    // A reveal that failed half way leaves the round unable to go on, as after a
+    // failed tick: the board is reset so the game can be played on and closed.
+    if (!ok && DrawState != 0)
+        EndFailedDraw();
 }
 
 void Form1::BuyAllAtRandom() {

@@ -51,7 +51,8 @@ public:
         if (event->type() != QEvent::MouseButtonPress)
             return false;
         auto* me = static_cast<QMouseEvent*>(event);
-        if (!pressedHere(static_cast<QWidget*>(watched), me))
+        // A disabled control takes no presses (the filter sees them before Qt drops them).
+        if (!static_cast<QWidget*>(watched)->isEnabled() || !pressedHere(static_cast<QWidget*>(watched), me))
             return false;
         // The second press of a double click makes a double click, not another
         // MouseDown; a third press starts over.
@@ -92,7 +93,8 @@ class KeyDownFilter final : public QObject {
 public:
     KeyDownFilter(QObject* parent, KeyDownHandler h) : QObject(parent), handler_(std::move(h)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && holdsFocus(static_cast<QWidget*>(watched))) {
+        if (event->type() == QEvent::KeyPress && static_cast<QWidget*>(watched)->isEnabled() &&
+            holdsFocus(static_cast<QWidget*>(watched))) {
             auto* ke = static_cast<QKeyEvent*>(event);
             handler_(KeyCodeOf(*ke), ShiftStateOf(ke->modifiers()));
         }

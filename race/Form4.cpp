@@ -206,7 +206,7 @@ void Form4::Form_Load() {
                 BitBlt(Background.image(), i * 108, j * 27, 108, 27, tile, 0, 0, Rop::SrcCopy);
         update();
         BGameCla();
-        MoveTwips(CenterLeft(static_cast<int16_t>(WidthTwips())), CenterTop(static_cast<int16_t>(HeightTwips())));
+        MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
     });
 }
 
@@ -540,10 +540,15 @@ void Form4::Form_Unload(bool& cancel) {
 void Form4::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     Form_Unload(cancel);
-    if (cancel)
+    if (cancel) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    // The window is unloaded now, although Qt deletes it only later: the next
+    // showing loads a new one.
+    if (g_form4 == this)
+        g_form4 = nullptr;
 }
 
 void Form4::paintEvent(QPaintEvent*) {

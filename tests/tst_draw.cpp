@@ -67,6 +67,7 @@ private slots:
 
     void drawButtonNumbersTheRoundAndLocksTheBoard();
     void drawnNumbersAreRedrawnUntilDifferent();
+    void cardsTakeNoPressesDuringTheDraw();
     void openingUnfoldsThePanelAndAnnouncesTheRound();
     void ticksUnderTheAnnouncementBoxDoNothing();
     void timing_data();
@@ -100,6 +101,30 @@ void TestDraw::init() {
 void TestDraw::cleanup() { fx.reset(); }
 
 // ---- Starting ------------------------------------------------------------------------------
+
+void TestDraw::cardsTakeNoPressesDuringTheDraw() {
+    Form1& f = form();
+    scriptNumbers(fx->doubles.random, {4, 9, 1, 16, 12});
+    QTest::mouseClick(f.Command6, Qt::LeftButton);
+    fx->doubles.sound.clear();
+    auto pressEverywhere = [&] {
+        QTest::mouseClick(f.Picture2[1], Qt::LeftButton, {}, QPoint(4, f.Picture2[1]->height() - 4));
+        QTest::mouseClick(f.Label4[2], Qt::LeftButton);
+        QTest::mouseClick(f.Text1[17], Qt::RightButton);
+    };
+    pressEverywhere();  // while the panel unfolds
+    f.Timer1->stop();
+    for (int i = 0; i < 20; ++i)
+        f.Timer1_Timer();
+    QCOMPARE(f.DrawState, uint8_t(2));
+    pressEverywhere();  // while the numbers are revealed
+    QCOMPARE(int(SelectedCard), 6);
+    for (auto* card : f.Picture2)
+        QCOMPARE(card->borderStyle(), 0);
+    QVERIFY(!f.Command5->isEnabled());
+    QVERIFY(!f.Command6->isEnabled());
+    QVERIFY(!fx->doubles.sound.numbers().contains(108));
+}
 
 void TestDraw::drawButtonNumbersTheRoundAndLocksTheBoard() {
     Form1& f = form();

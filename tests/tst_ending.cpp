@@ -142,6 +142,11 @@ void TestEnding::tilePathRoundsHalvesToEven_data() {
     QTest::newRow("-68.6 goes to -69") << 70 << 0 << 49 << 1;
     QTest::newRow("far left corner") << 385 << -100 << 49 << -90;
     QTest::newRow("far right corner") << 70 << 572 << 49 << 562;
+    // The whole place is rounded, so the home's own parity decides a half.
+    QTest::newRow("odd home, 71.5 goes to 72") << 75 << -100 << 1 << 72;
+    QTest::newRow("odd home, 75.5 goes to 76") << 75 << 76 << 25 << 76;
+    QTest::newRow("odd row, 56.5 goes to 56") << 55 << 58 << 25 << 56;
+    QTest::newRow("odd row, -0.5 goes to 0") << 55 << 0 << 1 << 54;
 }
 
 void TestEnding::tilePathRoundsHalvesToEven() {
@@ -216,17 +221,18 @@ void TestEnding::tick256OnlySwitchesToTheBanner() {
 }
 
 void TestEnding::bannerFliesInAndOutAsDrawn_data() {
-    // Every tile is 25 to the right of and 75 below its home; the banner's top
-    // left corner is then 70 + round(25 * k / 50), 50 + round(75 * k / 50) for the
-    // fraction k / 50 of the way out, halves going to the even neighbour.
+    // Every tile is 50 to the right of and 100 below its home; the banner's top
+    // left corner is then 70 + 50 * k / 50, 50 + 100 * k / 50 for the fraction
+    // k / 50 of the way out (whole numbers, so the banner moves in one piece;
+    // the rounding of halves is checked on TilePath itself).
     QTest::addColumn<int>("phase");
     QTest::addColumn<int>("tick");
     QTest::addColumn<QPoint>("origin");
-    QTest::newRow("assembling, tick 1") << 1 << 1 << QPoint(70 + 24, 50 + 74);
-    QTest::newRow("assembling, tick 25") << 1 << 25 << QPoint(70 + 12, 50 + 38);
+    QTest::newRow("assembling, tick 1") << 1 << 1 << QPoint(70 + 49, 50 + 98);
+    QTest::newRow("assembling, tick 25") << 1 << 25 << QPoint(70 + 25, 50 + 50);
     QTest::newRow("assembling, tick 50") << 1 << 50 << QPoint(70, 50);
-    QTest::newRow("scattering, tick 1") << 3 << 1 << QPoint(70, 50 + 2);
-    QTest::newRow("scattering, tick 50") << 3 << 50 << QPoint(70 + 25, 50 + 75);
+    QTest::newRow("scattering, tick 1") << 3 << 1 << QPoint(70 + 1, 50 + 2);
+    QTest::newRow("scattering, tick 50") << 3 << 50 << QPoint(70 + 50, 50 + 100);
 }
 
 void TestEnding::bannerFliesInAndOutAsDrawn() {
@@ -236,12 +242,12 @@ void TestEnding::bannerFliesInAndOutAsDrawn() {
     GameDoubles doubles;
     Form5* form = openEnding(3);
     stepToPhase(form, phase);
-    scriptShiftedPoints(doubles.random, 25, 75);
+    scriptShiftedPoints(doubles.random, 50, 100);
     step(form, tick);
     QCOMPARE(form->Phase, uint8_t(phase));
     QCOMPARE(form->Tick, tick);
-    QCOMPARE(form->ScatterX[0][0], int16_t(95));
-    QCOMPARE(form->ScatterY[63][14], int16_t(195));
+    QCOMPARE(form->ScatterX[0][0], int16_t(120));
+    QCOMPARE(form->ScatterY[63][14], int16_t(220));
     const QString mismatch = gridMismatch(form->Pic->surface().image(), origin);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // What the window shows is that frame.

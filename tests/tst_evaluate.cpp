@@ -2,7 +2,9 @@
 // and the hand-off to the race or the ending.
 #include "support/MainWindowFixture.h"
 
+#include "ending/Form5.h"
 #include "platform/Platform.h"
+#include "race/Form4.h"
 
 #include <QtTest>
 
@@ -64,7 +66,11 @@ void TestEvaluate::init() {
     fx->doubles.sound.clear();
 }
 
-void TestEvaluate::cleanup() { fx.reset(); }
+void TestEvaluate::cleanup() {
+    delete Form4::Instance();
+    delete Form5::Instance();
+    fx.reset();
+}
 
 // ---- The result of one draw ------------------------------------------------------------------
 
@@ -132,6 +138,10 @@ void TestEvaluate::result() {
     QCOMPARE(SaveData.Money, money);
     QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は%1円です").arg(FormatYen(money)));
     QCOMPARE(f.isVisible(), !race);
+    // A race prize opens the race window with the whole prize as its stake.
+    QCOMPARE(Form4::Instance() != nullptr && Form4::Instance()->isVisible(), race);
+    if (race)
+        QVERIFY(Form4::Instance()->Label1->text().endsWith(FormatYen(prize) + QStringLiteral("円です")));
     QCOMPARE(int(SaveData.BestHits.at(0)), best);
     QCOMPARE(SaveData.Winnings.at(0), money - 10000);
     QCOMPARE(SaveData.EndingState, uint8_t(0));
@@ -198,8 +208,10 @@ void TestEvaluate::endingOpensOnceWhenThreeHitPrizesReachAMillion() {
     setHits(hits);
     f.Atari_Hazure();
     QCOMPARE(int(SaveData.EndingState), endingAfter);
-    // The three-hit ending leaves the main window visible behind it.
-    if (endingAfter == 3 && endingBefore == 0)
+    // The three-hit ending opens over the main window, which stays visible behind it.
+    const bool endingStarted = endingAfter == 3 && endingBefore == 0;
+    QCOMPARE(Form5::Instance() != nullptr && Form5::Instance()->isVisible(), endingStarted);
+    if (endingStarted)
         QVERIFY(f.isVisible());
 }
 
@@ -254,6 +266,10 @@ void TestEvaluate::aFourHitCardHidesTheWindowForTheRace() {
         f.Timer1_Timer();
 
     QVERIFY(!f.isVisible());
+    // The race window is open with the whole prize as its stake.
+    Form4* race = Form4::Instance();
+    QVERIFY(race && race->isVisible());
+    QVERIFY(race->Label1->text().endsWith(QStringLiteral("2900円です")));
     QCOMPARE(PrizeMoney, 2900);
     QCOMPARE(SaveData.Money, 9600);
     QCOMPARE(SaveData.Winnings, std::vector<int32_t>{0});

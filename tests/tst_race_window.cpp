@@ -4,6 +4,7 @@
 #include "lottery/Form1.h"
 #include "race/Form4.h"
 #include "race/RaceRules.h"
+#include "ending/Form5.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -183,6 +184,7 @@ private slots:
 
 void TestRaceWindow::cleanup() {
     delete Form4::Instance();
+    delete Form5::Instance();
     QVERIFY(!QApplication::activePopupWidget());
 }
 
@@ -1051,6 +1053,9 @@ void TestRaceWindow::endingStartsTheFirstTimeMoneyReachesAMillion() {
     QCOMPARE(SaveData.Money, money + 30000);
     QCOMPARE(int(SaveData.EndingState), stateAfter);
     QCOMPARE(fx.main.form().isVisible(), mainShown);
+    // The ending screen opens exactly when the race started it.
+    const bool endingStarted = endingState == 0 && stateAfter == 2;
+    QCOMPARE(Form5::Instance() != nullptr && Form5::Instance()->isVisible(), endingStarted);
 }
 
 void TestRaceWindow::moneyOverflowOnLeavingKeepsTheMoneyAndClosesTheWindow() {
