@@ -21,6 +21,7 @@ private slots:
     void soundZeroStopsWhateverSoundOnHolds();
     void raceSoundLoopsAndAClickReplacesIt();
     void soundPlaysTheResourceOfItsNumber();
+    void soundThatCannotLoadIsReportedUnderItsOwnLabel();
     void reportOverflowShowsOneBox();
     void reportOtherErrorShowsBoxThenInputBox();
     void reportNegativeNumberInTitle();
@@ -153,6 +154,19 @@ void TestCommon::soundPlaysTheResourceOfItsNumber() {
     QCOMPARE(doubles.sound.numbers(), (QList<int>{101, 102, 103, 104, 105, 106, 107, 108}));
     for (const auto& play : doubles.sound.plays)
         QCOMPARE(play.loop, play.number == 105);
+}
+
+void TestCommon::soundThatCannotLoadIsReportedUnderItsOwnLabel() {
+    GameDoubles doubles;
+    SaveData.SoundOn = 1;
+    Sound(105);
+    Sound(109);  // no such sound among the game's resources
+    QCOMPARE(doubles.dialogs.inputs().size(), 1);
+    QCOMPARE(doubles.dialogs.inputs()[0].defaultText,
+             platform::ErrorDescription(platform::ErrFileNotFound) + QStringLiteral(":Sound"));
+    // Nothing was played in its place, and the sound that played goes on.
+    QCOMPARE(doubles.sound.numbers(), QList<int>{105});
+    QVERIFY(doubles.sound.looping);
 }
 
 void TestCommon::reportOverflowShowsOneBox() {

@@ -45,6 +45,7 @@ private slots:
     void helpFileLiesInTheProgramFolder_data();
     void helpFileLiesInTheProgramFolder();
     void clickingAgainAsksAgain();
+    void helpWorksDuringADraw();
     void failingCallShowsTheHelpErrorBox_data();
     void failingCallShowsTheHelpErrorBox();
     void anErrorInTheErrorBoxIsIgnored();
@@ -85,6 +86,21 @@ void TestHelp::clickingAgainAsksAgain() {
     QCOMPARE(game.doubles.help.calls.size(), 2);
     QCOMPARE(game.doubles.help.calls[1].file, game.doubles.help.calls[0].file);
     QCOMPARE(game.doubles.help.calls[1].owner, game.doubles.help.calls[0].owner);
+}
+
+void TestHelp::helpWorksDuringADraw() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QTest::mouseClick(f.Command6, Qt::LeftButton);
+    QCOMPARE(f.DrawState, uint8_t(1));
+    QVERIFY(f.Command9->isEnabled());
+    QTest::mouseClick(f.Command9, Qt::LeftButton);
+    QCOMPARE(game.doubles.help.calls.size(), 1);
+    // The draw goes on meanwhile.
+    QVERIFY(f.Timer1->isActive());
+    QCOMPARE(f.DrawState, uint8_t(1));
+    f.Timer1->stop();
 }
 
 void TestHelp::failingCallShowsTheHelpErrorBox_data() {

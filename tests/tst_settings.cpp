@@ -2,6 +2,7 @@
 // and the wipe of the saved game.
 #include "dialogs/Form2.h"
 #include "support/MainWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,6 +62,7 @@ private slots:
     void settingsButtonOnAVisibleDialogChangesNothing();
     void okActsAtOnceDuringADrawAndWhileTheMainWindowIsHidden();
     void keyboardHasNoDefaultOrCancelButtonAndFollowsTheTabOrder();
+    void wipeThatCannotDeleteIsReportedAndTheGameGoesOn();
     void wipe_data();
     void wipe();
     void loadErrorStillOpensTheDialogUncentred();
@@ -326,6 +328,27 @@ void TestSettings::keyboardHasNoDefaultOrCancelButtonAndFollowsTheTabOrder() {
     QTest::keyClick(dialog->Command1, Qt::Key_Return);
     QCOMPARE(int(SaveData.BarSpeed), 18);
     QCOMPARE(Form2::Instance(), nullptr);
+}
+
+void TestSettings::wipeThatCannotDeleteIsReportedAndTheGameGoesOn() {
+    MainWindowFixture game;
+    game.start();
+    Form2* dialog = openSettings(game);
+    QVERIFY(dialog);
+    const QString path = game.doubles.saveFile();
+    writeSaveFile(path);
+    ReadOnlyFolder locked(game.doubles.folder.path());
+    if (!locked.active())
+        QSKIP("this machine gives no way to make a folder unwritable");
+    game.doubles.dialogs.messageAnswers = {platform::vbOK};
+    click(dialog->Command3);
+    locked.release();
+    QVERIFY(QFile::exists(path));
+    const auto inputs = game.doubles.dialogs.inputs();
+    QCOMPARE(inputs.size(), 1);
+    QVERIFY(inputs[0].defaultText.endsWith(QStringLiteral(":Form2.Command3_Click")));
+    QVERIFY(!platform::ProgramEnded());
+    QCOMPARE(game.doubles.system.ends, 0);
 }
 
 void TestSettings::wipe_data() {
