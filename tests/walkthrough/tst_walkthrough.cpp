@@ -575,7 +575,8 @@ void WalkThrough::readTheHistory() {
 void WalkThrough::closeTheGame() {
     QTRY_VERIFY_WITH_TIMEOUT(form1_->isActiveWindow(), kWait);
     lastMainWindow_ = shot(form1_, QStringLiteral("before-closing"));
-    form1_->close();
+    // The close box: the request comes from the X server.
+    SendDeleteWindow(static_cast<xcb_window_t>(form1_->winId()));
     QTRY_VERIFY_WITH_TIMEOUT(platform::ProgramEnded(), kWait);
     QVERIFY(!form1_->isVisible());
     QFile file(SaveFilePath());
