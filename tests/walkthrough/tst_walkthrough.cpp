@@ -236,7 +236,7 @@ private slots:
 private:
     // Shows what the player sees of a window, saves it as name.png and returns it.
     QImage shot(QWidget* window, const QString& name);
-    // Presses a key where the keyboard is.
+    // Presses a key where the keyboard is: the main window's focus.
     void press(Qt::Key key);
     QWidget* keyboardTarget() const;
 
@@ -267,14 +267,15 @@ QImage WalkThrough::shot(QWidget* window, const QString& name) {
 
 QWidget* WalkThrough::keyboardTarget() const {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->isVisible() && focus->window() == form1_)
+    if (focus && focus->window() == form1_)
         return focus;
     return form1_;
 }
 
 void WalkThrough::press(Qt::Key key) {
-    QWidget* target = keyboardTarget();
-    QTest::keyClick(target, key);
+    // A key reaches the game only while its window has the keyboard.
+    QTRY_VERIFY_WITH_TIMEOUT(form1_->isActiveWindow(), kWait);
+    QTest::keyClick(keyboardTarget(), key);
 }
 
 void WalkThrough::initTestCase() {
