@@ -39,6 +39,11 @@ Button* makeChoice(QWidget* parent, const QString& caption, int l, int t, int w,
     PlaceTwips(choice, l, t, w, h);
     SetBackColor(choice, kBackColor);
     choice->setAutoFillBackground(false);
+    // The box or circle that shows the choice stays white inside; on the grey
+    // its edge all but vanishes.
+    QPalette pal = choice->palette();
+    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    choice->setPalette(pal);
     return choice;
 }
 

@@ -206,8 +206,12 @@ void Form5::Form_Unload() {
     unloaded_ = true;
     Timer2->stop();
     if (SaveData.EndingState == 2) {
-        if (Form1* main = Form1::Instance())
+        // Back as the active window, whose Activate brings the money label up
+        // to date with the race's winnings.
+        if (Form1* main = Form1::Instance()) {
             main->show();
+            main->activateWindow();
+        }
     }
     SaveData.EndingState = 1;
     // Unloaded: the next ShowForm loads a new window.

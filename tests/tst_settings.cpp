@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStyleOptionButton>
 #include <QtTest>
 #include <algorithm>
 
@@ -107,6 +108,26 @@ void TestSettings::opensCentredWithTheDesign() {
     QCOMPARE(look.pixelColor(2, 2), QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(dialog->Command1->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
     QVERIFY(dialog->Command1->palette().color(QPalette::Button) != QColor(0xE0, 0xE0, 0xE0));
+
+    // The box of 効果音 and the circles of the options are white inside, so they
+    // stand out from the grey.
+    QList<QAbstractButton*> choices{dialog->Check1};
+    for (auto* option : dialog->Option1)
+        choices << option;
+    for (auto* option : dialog->Option2)
+        choices << option;
+    for (QAbstractButton* choice : choices) {
+        QStyleOptionButton opt;
+        opt.initFrom(choice);
+        const bool isCheckBox = qobject_cast<QCheckBox*>(choice) != nullptr;
+        const QRect indicator = choice->style()->subElementRect(
+            isCheckBox ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
+        const QImage picture = choice->grab().toImage();
+        // Inside the edge, below the centre: clear of the tick and the dot.
+        const QPoint inside(indicator.left() + 3, indicator.top() + indicator.height() * 3 / 4);
+        QVERIFY2(qGray(picture.pixel(inside)) > 0xF0,
+                 qPrintable(choice->text() + QStringLiteral(": ") + picture.pixelColor(inside).name()));
+    }
 }
 
 void TestSettings::loadShowsTheStoredSettingsAndOkStoresTheChoice_data() {
