@@ -1,5 +1,7 @@
 #include "dialogs/Form2.h"
 
+#include "dialogs/Modeless.h"
+
 #include "common/CommonModule.h"
 #include "lottery/Form1.h"
 #include "platform/Look.h"
@@ -18,11 +20,6 @@ constexpr int kDesignLeft = 2805;
 constexpr int kDesignTop = 2265;
 constexpr int kWidthTwips = 5640;
 constexpr int kHeightTwips = 4260;
-
-// Whole pixels, rounding towards minus infinity like the twips themselves.
-int pixelsOf(int twips) {
-    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
-}
 
 QGroupBox* makeFrame(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
     auto* frame = new QGroupBox(caption, parent);
@@ -120,32 +117,9 @@ void Form2::BuildDesign() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form2::ShowForm() {
-    Form2* form = g_form2;
-    if (form == nullptr) {
-        form = new Form2;
-        g_form2 = form;
-        // The dialog lives no longer than the main window that opened it.
-        if (Form1* main = Form1::Instance())
-            connect(main, &QObject::destroyed, form, [form] { delete form; });
-        form->Form_Load();
-    }
-    // A window already on screen only comes to the front.
-    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    const bool wasVisible = form->isVisible();
-    form->show();
-    if (wasVisible) {
-        form->raise();
-        form->activateWindow();
-    }
-}
+void Form2::ShowForm() { dialogs::ShowModeless(g_form2); }
 
-void Form2::Unload() {
-    if (g_form2 == this)
-        g_form2 = nullptr;
-    hide();
-    deleteLater();
-}
+void Form2::Unload() { dialogs::UnloadModeless(this, g_form2); }
 
 void Form2::closeEvent(QCloseEvent* event) {
     // No closing steps of its own: the close box unloads without storing anything.
@@ -206,4 +180,4 @@ void Form2::Command3_Click() {
 
 int Form2::WidthTwips() const { return PixelsToTwips(width()); }
 int Form2::HeightTwips() const { return PixelsToTwips(height()); }
-void Form2::MoveTwips(int left, int top) { move(pixelsOf(left), pixelsOf(top)); }
+void Form2::MoveTwips(int left, int top) { move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top)); }

@@ -1,5 +1,7 @@
 #include "dialogs/Form3.h"
 
+#include "dialogs/Modeless.h"
+
 #include "common/CommonModule.h"
 #include "lottery/Form1.h"
 #include "platform/Look.h"
@@ -17,11 +19,6 @@ constexpr int kDesignLeft = 2805;
 constexpr int kDesignTop = 2565;
 constexpr int kWidthTwips = 5610;
 constexpr int kHeightTwips = 4140;
-
-// Whole pixels, rounding towards minus infinity like the twips themselves.
-int pixelsOf(int twips) {
-    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
-}
 }  // namespace
 
 Form3* Form3::Instance() { return g_form3; }
@@ -49,32 +46,9 @@ Form3::~Form3() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form3::ShowForm() {
-    Form3* form = g_form3;
-    if (form == nullptr) {
-        form = new Form3;
-        g_form3 = form;
-        // The window lives no longer than the main window that opened it.
-        if (Form1* main = Form1::Instance())
-            connect(main, &QObject::destroyed, form, [form] { delete form; });
-        form->Form_Load();
-    }
-    // A window already on screen only comes to the front.
-    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    const bool wasVisible = form->isVisible();
-    form->show();
-    if (wasVisible) {
-        form->raise();
-        form->activateWindow();
-    }
-}
+void Form3::ShowForm() { dialogs::ShowModeless(g_form3); }
 
-void Form3::Unload() {
-    if (g_form3 == this)
-        g_form3 = nullptr;
-    hide();
-    deleteLater();
-}
+void Form3::Unload() { dialogs::UnloadModeless(this, g_form3); }
 
 void Form3::closeEvent(QCloseEvent* event) {
     // No closing steps of its own: the close box unloads it.
@@ -138,7 +112,7 @@ std::optional<QSize> Form3::TextBoxSize(int windowWidth, int windowHeight) {
 void Form3::Form_Resize() {
     RunHandler(QStringLiteral("Form3.Form_Resize"), [this] {
         if (const auto size = TextBoxSize(WidthTwips(), HeightTwips()))
-            Text1->setGeometry(0, 0, pixelsOf(size->width()), pixelsOf(size->height()));
+            Text1->setGeometry(0, 0, TwipsToPixelsFloor(size->width()), TwipsToPixelsFloor(size->height()));
     });
 }
 
@@ -151,4 +125,4 @@ void Form3::resizeEvent(QResizeEvent* event) {
 
 int Form3::WidthTwips() const { return PixelsToTwips(width()) + BorderWidthTwips; }
 int Form3::HeightTwips() const { return PixelsToTwips(height()) + BorderHeightTwips; }
-void Form3::MoveTwips(int left, int top) { move(pixelsOf(left), pixelsOf(top)); }
+void Form3::MoveTwips(int left, int top) { move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top)); }

@@ -108,8 +108,7 @@ void Form5::ShowForm() {
 void Form5::Form_Load() {
     const int left = CenterLeft(static_cast<int16_t>(kWidthTwips));
     const int top = CenterTop(static_cast<int16_t>(kHeightTwips));
-    auto toPixels = [](int twips) { return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel); };
-    move(toPixels(left), toPixels(top));
+    move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top));
     Timer2->start();
 }
 

@@ -380,9 +380,7 @@ int Form1::HeightTwips() const { return PixelsToTwips(height()); }
 void Form1::SetHeightTwips(int twips) { resize(width(), TwipsToPixels(twips)); }
 
 void Form1::MoveTwips(int left, int top) {
-    // Whole pixels, rounding towards minus infinity like the twips themselves.
-    auto toPixels = [](int twips) { return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel); };
-    move(toPixels(left), toPixels(top));
+    move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top));
 }
 
 // ---- Qt events ------------------------------------------------------------------------------

@@ -77,6 +77,11 @@ QByteArray LoadWaveResource(int n);
 constexpr int TwipsPerPixel = 15;
 inline int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
 inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+// Whole pixels of a place in twips, rounding towards minus infinity (a window
+// 1 twip left of the screen's edge lies 1 pixel left of it).
+inline int TwipsToPixelsFloor(int twips) {
+    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
+}
 
 class Screen {
 public:

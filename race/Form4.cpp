@@ -562,8 +562,5 @@ int Form4::WidthTwips() const { return PixelsToTwips(width()); }
 int Form4::HeightTwips() const { return PixelsToTwips(height()); }
 
 void Form4::MoveTwips(int left, int top) {
-    auto toPixels = [](int twips) {
-        return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
-    };
-    move(toPixels(left), toPixels(top));
+    move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top));
 }
