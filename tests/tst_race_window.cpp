@@ -133,6 +133,7 @@ private slots:
 
     // Set-up and odds.
     void firstViewShowsRunnersStandingBehindTheStartLine();
+    void windowLooksAsDesigned();
     void favouriteIsDrawnFromTheWeights_data();
     void favouriteIsDrawnFromTheWeights();
     void nextRaceIsSetUpAnewAfterAFinish();
@@ -189,6 +190,27 @@ void TestRaceWindow::cleanup() {
 }
 
 // ---- Set-up and odds ------------------------------------------------------------------------
+
+void TestRaceWindow::windowLooksAsDesigned() {
+    RaceFixture fx(30000);
+    Form4& f = fx.open();
+    const uint32_t colours[5] = {0x00C0C0FF, 0x00FFC0C0, 0x00C0FFC0, 0x00FFC0FF, 0x00C0FFFF};
+    for (int i = 0; i < 5; ++i) {
+        // Places in twips inside their frame: 120, 360 + 360 i and 2280, 360 + 360 i.
+        QCOMPARE(f.Label2[size_t(i)]->geometry(), QRect(8, 24 + 24 * i, 145, 15));
+        QCOMPARE(f.Label3[size_t(i)]->geometry().topLeft(), QPoint(152, 24 + 24 * i));
+        QCOMPARE(f.Label2[size_t(i)]->palette().color(QPalette::Window), platform::BgrColor(colours[i]));
+        QCOMPARE(f.Label3[size_t(i)]->palette().color(QPalette::Window), platform::BgrColor(colours[i]));
+        QCOMPARE(f.Label3[size_t(i)]->text(), QStringLiteral("0円"));
+    }
+    QCOMPARE(f.Command1->text(), QStringLiteral("DropOut"));
+    QCOMPARE(f.Picture1->geometry(), QRect(16, 72, 761, 289));
+    // The window's background is the main window's tile, 108 x 27, from the top left.
+    const QImage tile = fx.main.form().Picture6->surface().image();
+    const QImage& bg = f.Background.image();
+    for (const QPoint& at : {QPoint(0, 0), QPoint(108, 27), QPoint(108 * 7 + 5, 27 * 20 + 9), QPoint(60, 13)})
+        QCOMPARE(bg.pixel(at), tile.pixel(at.x() % 108, at.y() % 27));
+}
 
 void TestRaceWindow::firstViewShowsRunnersStandingBehindTheStartLine() {
     RaceFixture fx(30000);
@@ -764,8 +786,13 @@ void TestRaceWindow::firstFinisherInIndexOrderWinsAndTheResultWaitsOverTheLastFr
         QCOMPARE(fx.sound().current, 105);                 // the race sound loops through the box
         QCOMPARE(PrizeMoney, 600);                         // paid after the box
     };
+    // The race sound stops only once the next race is set up.
+    bool setUpWhenStopped = false;
+    fx.sound().onStop = [&] { setUpWhenStopped = f.Racing == 0 && f.Tick == 0 && f.Timer1->isActive(); };
     f.Timer1_Timer();
+    fx.sound().onStop = nullptr;
     QVERIFY(checked);
+    QVERIFY(setUpWhenStopped);
     fx.dialogs().whileOpen = nullptr;
     QCOMPARE(fx.dialogs().messages().size(), 1);
     QVERIFY(fx.dialogs().messages()[0].text.contains(QStringLiteral("青太郎    100円×2.5")));

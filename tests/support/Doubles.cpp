@@ -91,6 +91,8 @@ void FakeSound::play(const QByteArray& wave, bool loop) {
 }
 
 void FakeSound::stop() {
+    if (onStop)
+        onStop();
     ++stops;
     playing = false;
     looping = false;

@@ -69,6 +69,8 @@ public:
 
     QList<Play> plays;
     int stops = 0;
+    // Runs at each stop, before the stop is recorded (to look at the game then).
+    std::function<void()> onStop;
     bool playing = false;
     bool looping = false;
     int current = 0;  // resource number playing now, 0 when none
