@@ -27,6 +27,17 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
 
+// The ground alone: 16 x 7 copies of one tile, the larger part of a frame.
+void BM_RaceGround(benchmark::State& state) {
+    const QImage s = sheet();
+    QImage picture(761, 289, QImage::Format_RGB32);
+    for (auto _ : state) {
+        race::DrawGround(picture, s, 100);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_RaceGround)->Unit(benchmark::kMicrosecond);
+
 void BM_PlainCopyOfARacePicture(benchmark::State& state) {
     QImage source(761, 289, QImage::Format_RGB32);
     source.fill(Qt::darkGreen);
