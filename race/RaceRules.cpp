@@ -155,10 +155,15 @@ void DrawRunner(QImage& picture, const QImage& sheet, int lane, int frame, int x
 }
 
 void DrawGround(QImage& picture, const QImage& sheet, int tileX) {
+    if (picture.isNull() || sheet.isNull())
+        return;
+    // The same copies as a block copy each, through one painter for all 112.
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect tile(tileX, TileY, TileWidth, TileHeight);
     for (int c = 0; c <= 15; ++c)
         for (int r = 0; r <= 6; ++r)
-            platform::BitBlt(picture, c * TileWidth, r * TileHeight, TileWidth, TileHeight, sheet, tileX, TileY,
-                             platform::Rop::SrcCopy);
+            p.drawImage(QPoint(c * TileWidth, r * TileHeight), sheet, tile);
 }
 
 void DrawLine(QImage& picture, int x) {

@@ -51,6 +51,8 @@ private slots:
     void startLineShowsWhileARunnerOverlapsIt_data();
     void startLineShowsWhileARunnerOverlapsIt();
     void runnerIsPaintedInItsLaneThroughItsMask();
+    void groundCoversThePictureWithOneTile_data();
+    void groundCoversThePictureWithOneTile();
     void raceFrameHasGroundLinesAndRunners();
 };
 
@@ -286,6 +288,27 @@ void TestRaceRules::runnerIsPaintedInItsLaneThroughItsMask() {
         }
     }
     QVERIFY(runnerPixels > 500);
+}
+
+void TestRaceRules::groundCoversThePictureWithOneTile_data() {
+    QTest::addColumn<int>("tileX");
+    QTest::newRow("light green, the first") << 0;
+    QTest::newRow("beige") << 100;
+    QTest::newRow("pale yellow, the last") << 200;
+}
+
+void TestRaceRules::groundCoversThePictureWithOneTile() {
+    QFETCH(int, tileX);
+    EnsureGameResources();
+    const QImage s = sheet();
+    QImage picture(761, 289, QImage::Format_RGB32);
+    picture.fill(QColor(0x336699));
+    race::DrawGround(picture, s, tileX);
+    // Every pixel comes from the one tile, its copies meeting edge to edge.
+    for (int y = 0; y < 289; ++y)
+        for (int x = 0; x < 761; ++x)
+            if (rgb(picture, x, y) != rgb(s, tileX + x % 50, 204 + y % 45))
+                QFAIL(qPrintable(QStringLiteral("ground differs from the tile at (%1, %2)").arg(x).arg(y)));
 }
 
 void TestRaceRules::raceFrameHasGroundLinesAndRunners() {
