@@ -437,15 +437,9 @@ void Form4::Timer1_Timer() {
                 return;
             }
         }
-        QImage& picture = Picture1->surface().image();
-        const QImage& sheet = Picture2->surface().image();
-        picture.fill(Picture1->surface().background());
-        race::DrawGround(picture, sheet, TileX);
-        if (startLine)
-            race::DrawLine(picture, race::StartLineX);
-        race::DrawLine(picture, race::FinishLineX);
-        for (size_t i = 0; i < 5; ++i)
-            Draw(static_cast<uint8_t>(i), static_cast<uint8_t>(Tick % 3), Positions[i]);
+        // The run frames take turns, frame 1 first.
+        race::DrawRaceFrame(Picture1->surface().image(), Picture1->surface().background(),
+                            Picture2->surface().image(), TileX, startLine, Positions, Tick % 3);
         Picture1->refresh();
     });
     if (!ok) {

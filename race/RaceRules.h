@@ -99,9 +99,9 @@ void DrawGround(QImage& picture, const QImage& sheet, int tileX);
 // A filled white line from x, 9 pixels right and the picture's height down.
 void DrawLine(QImage& picture, int x);
 
-// One frame of a running race into the persistent picture: the background
-// colour, the ground, the start line when asked, the finish line and the five
-// runners in `frame`.
+// One frame of a running race into the persistent picture, as the race timer
+// paints it every tick: the background colour, the ground, the start line when
+// asked, the finish line and the five runners in `frame`. The caller refreshes.
 void DrawRaceFrame(QImage& picture, QColor background, const QImage& sheet, int tileX, bool startLine,
                    const std::array<int16_t, RunnerCount>& positions, int frame);
 
