@@ -1,6 +1,7 @@
 // Opening the history window on the longest history a game can hold.
 #include "common/CommonModule.h"
 #include "dialogs/Form3.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -11,13 +12,11 @@ namespace {
 void fillLongestHistory() {
     SetNewGameValues();
     DrawCount = 32767;
-    for (int i = 0; i < DrawCount; ++i) {
-        SaveData.Numbers.push_back(DrawNumbers{{uint8_t(1 + i % 16), uint8_t(1 + (i + 3) % 16), uint8_t(1 + (i + 6) % 16),
-                                                uint8_t(1 + (i + 9) % 16), uint8_t(1 + (i + 12) % 16)}});
-        SaveData.BestHits.push_back(uint8_t(i % 6));
-        SaveData.Winnings.push_back(i % 7 == 0 ? 123456789 : (i % 3) * 400);
-        SaveData.Dates.push_back(QStringLiteral("2026/12/16 21:%1:%2").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
-    }
+    testing_support::AppendRounds(
+        SaveData, DrawCount, [](int k) { return k % 7 == 0 ? 123456789 : (k % 3) * 400; },
+        [](int k) {
+            return QStringLiteral("2026/12/16 21:%1:%2").arg(k % 60, 2, 10, QLatin1Char('0')).arg(k % 60, 2, 10, QLatin1Char('0'));
+        });
 }
 
 // Building the text alone.

@@ -2,6 +2,7 @@
 // the check text, the bytes and the replacing write of "Save.ini"; loading is
 // reading the file, the bytes and the money read back from the check text.
 #include "lottery/SaveFile.h"
+#include "support/Records.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,15 +32,11 @@ SaveRecord largestGame() {
     r.SoundOn = 1;
     r.EndingState = 1;
     r.ChatIndex = 77;
-    for (int k = 0; k < kRounds; ++k) {
-        DrawNumbers d;
-        for (int i = 0; i < 5; ++i)
-            d.n[static_cast<size_t>(i)] = static_cast<uint8_t>((k + 3 * i) % 16 + 1);
-        r.Numbers.push_back(d);
-        r.BestHits.push_back(static_cast<uint8_t>(k % 6));
-        r.Winnings.push_back((k % 5) * 400);
-        r.Dates.push_back(QStringLiteral("2026/12/%1 %2:%3:07").arg(k % 28 + 1).arg(k % 24).arg(k % 60, 2, 10, QLatin1Char('0')));
-    }
+    testing_support::AppendRounds(
+        r, kRounds, [](int k) { return (k % 5) * 400; },
+        [](int k) {
+            return QStringLiteral("2026/12/%1 %2:%3:07").arg(k % 28 + 1).arg(k % 24).arg(k % 60, 2, 10, QLatin1Char('0'));
+        });
     return r;
 }
 

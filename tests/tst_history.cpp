@@ -2,6 +2,7 @@
 // text is built.
 #include "dialogs/Form3.h"
 #include "support/MainWindowFixture.h"
+#include "support/Records.h"
 
 #include <QtTest>
 
@@ -13,10 +14,7 @@ void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
 // Appends one round to the history as the prize evaluation does.
 void addRound(const DrawNumbers& numbers, uint8_t best, int32_t winnings, const QString& date) {
-    SaveData.Numbers.push_back(numbers);
-    SaveData.BestHits.push_back(best);
-    SaveData.Winnings.push_back(winnings);
-    SaveData.Dates.push_back(date);
+    AppendRound(SaveData, numbers, best, winnings, date);
     ++DrawCount;
 }
 

@@ -5,6 +5,7 @@
 #include "lottery/SaveFile.h"
 #include "support/Doubles.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,16 +51,12 @@ SaveRecord playedGame(int n, const QString& dateWords = QString()) {
     r.SoundOn = 0;
     r.EndingState = 1;
     r.ChatIndex = 169;
-    for (int k = 0; k < n; ++k) {
-        DrawNumbers d;
-        for (int i = 0; i < 5; ++i)
-            d.n[static_cast<size_t>(i)] = static_cast<uint8_t>((k + 3 * i) % 16 + 1);
-        r.Numbers.push_back(d);
-        r.BestHits.push_back(static_cast<uint8_t>(k % 6));
-        r.Winnings.push_back(k % 7 == 0 ? -k * 1000 : k * 400);
-        r.Dates.push_back(dateWords.isEmpty() ? QStringLiteral("2026/12/%1 9:05:07").arg(k % 28 + 1)
-                                              : dateWords + QString::number(k));
-    }
+    AppendRounds(
+        r, n, [](int k) { return k % 7 == 0 ? -k * 1000 : k * 400; },
+        [&dateWords](int k) {
+            return dateWords.isEmpty() ? QStringLiteral("2026/12/%1 9:05:07").arg(k % 28 + 1)
+                                       : dateWords + QString::number(k);
+        });
     return r;
 }
 
