@@ -2,6 +2,7 @@
 
 #include "common/CommonModule.h"
 #include "lottery/Form1.h"
+#include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -204,7 +205,7 @@ void Form5::Form_Unload() {
         return;
     unloaded_ = true;
     Timer2->stop();
-    if (SaveData.EndingState == 2) {
+    if (SaveData.EndingState == lottery::EndingAfterRace) {
         // Back as the active window, whose Activate brings the money label up
         // to date with the race's winnings.
         if (Form1* main = Form1::Instance()) {
@@ -212,7 +213,7 @@ void Form5::Form_Unload() {
             main->activateWindow();
         }
     }
-    SaveData.EndingState = 1;
+    lottery::EndingOver(SaveData);
     // Unloaded: the next ShowForm loads a new window.
     if (g_form5 == this)
         g_form5 = nullptr;

@@ -3,6 +3,7 @@
 #include "common/CommonModule.h"
 #include "ending/Form5.h"
 #include "lottery/Form1.h"
+#include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -26,7 +27,6 @@ constexpr int kWidthTwips = 11895;
 constexpr int kHeightTwips = 8520;
 constexpr int kBarHeight = 23;             // the betting-time bar's box reaches y 23
 constexpr uint32_t kBarColor = 0x00800000;  // dark blue
-constexpr int32_t kEndingMoney = 1000000;
 
 // Background of runner i's name and bet labels.
 constexpr std::array<uint32_t, 5> kRunnerColors{0x00C0C0FF, 0x00FFC0C0, 0x00C0FFC0, 0x00FFC0FF, 0x00C0FFFF};
@@ -515,11 +515,7 @@ void Form4::Form_Unload(bool& cancel) {
         Timer1->stop();
         Sound(0);
         MsgBox(race::LeaveSummaryText(PrizeMoney), vbInformation, QStringLiteral("ボーナス"));
-        const int32_t money = Add32(SaveData.Money, PrizeMoney);
-        SaveData.Money = money;
-        At(SaveData.Winnings, static_cast<long long>(DrawCount) - 1) = PrizeMoney;
-        if (SaveData.Money >= kEndingMoney && SaveData.EndingState == 0) {
-            SaveData.EndingState = 2;
+        if (lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterRace)) {
             showMain = false;
             Form5::ShowForm();
         }
