@@ -1,7 +1,6 @@
 #include "ending/Form5.h"
 
 #include "common/CommonModule.h"
-#include "lottery/Form1.h"
 #include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
@@ -97,12 +96,13 @@ Form5::~Form5() {
         g_form5 = nullptr;
 }
 
-void Form5::ShowForm() {
+Form5* Form5::ShowForm() {
     if (!g_form5) {
         g_form5 = new Form5();
         g_form5->Form_Load();
     }
     g_form5->show();
+    return g_form5;
 }
 
 // Centred on the screen; the ending starts with the window.
@@ -205,14 +205,8 @@ void Form5::Form_Unload() {
         return;
     unloaded_ = true;
     Timer2->stop();
-    if (SaveData.EndingState == lottery::EndingAfterRace) {
-        // Back as the active window, whose Activate brings the money label up
-        // to date with the race's winnings.
-        if (Form1* main = Form1::Instance()) {
-            main->show();
-            main->activateWindow();
-        }
-    }
+    // The window that opened the ending decides what comes back.
+    emit Unloaded();
     lottery::EndingOver(SaveData);
     // Unloaded: the next ShowForm loads a new window.
     if (g_form5 == this)

@@ -1,4 +1,5 @@
-// The prize evaluation after the fifth number.
+// The prize evaluation after the fifth number, and the hand-off to the race
+// window and the ending screen, which hand back when they close.
 #include "lottery/Form1.h"
 
 #include "ending/Form5.h"
@@ -47,13 +48,40 @@ void Form1::Atari_Hazure() {
 
         if (hits.startsRace()) {
             // The whole prize, three-hit cards included, is the stake of the race.
-            hide();
-            Form4::ShowForm();
+            OpenRace();
             return;
         }
         const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterDraw);
         Update_Label6();
         if (endingDue)
-            Form5::ShowForm();
+            OpenEnding(false);
     });
+}
+
+// ---- Race and ending ------------------------------------------------------------------------
+
+void Form1::OpenRace() {
+    hide();
+    Form4* race = Form4::ShowForm();
+    connect(race, &Form4::Left, this, &Form1::RaceLeft, Qt::UniqueConnection);
+}
+
+void Form1::RaceLeft(bool endingDue) {
+    if (endingDue)
+        OpenEnding(true);
+    else
+        ComeBack();
+}
+
+void Form1::OpenEnding(bool hiddenUntilItCloses) {
+    Form5* ending = Form5::ShowForm();
+    if (hiddenUntilItCloses)
+        connect(ending, &Form5::Unloaded, this, &Form1::ComeBack, Qt::UniqueConnection);
+}
+
+void Form1::ComeBack() {
+    // Back as the active window, whose Activate brings the money label up to
+    // date with what the race or the ending left.
+    show();
+    activateWindow();
 }
