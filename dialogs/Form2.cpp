@@ -3,7 +3,6 @@
 #include "dialogs/Modeless.h"
 
 #include "common/CommonModule.h"
-#include "lottery/Form1.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -117,7 +116,7 @@ void Form2::BuildDesign() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form2::ShowForm() { dialogs::ShowModeless(g_form2); }
+void Form2::ShowForm(QObject* owner) { dialogs::ShowModeless(g_form2, owner); }
 
 void Form2::Unload() { dialogs::UnloadModeless(this, g_form2); }
 

@@ -19,7 +19,8 @@ public:
 
     // Loads the window if it is not loaded (running its Load) and shows it; a
     // hidden dialog shows again as it was left, a visible one comes to the front.
-    static void ShowForm();
+    // A loaded window lives no longer than its owner.
+    static void ShowForm(QObject* owner = nullptr);
     // The loaded dialog, shown or hidden, or nullptr.
     static Form2* Instance();
 

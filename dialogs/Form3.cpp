@@ -3,7 +3,6 @@
 #include "dialogs/Modeless.h"
 
 #include "common/CommonModule.h"
-#include "lottery/Form1.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -46,7 +45,7 @@ Form3::~Form3() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form3::ShowForm() { dialogs::ShowModeless(g_form3); }
+void Form3::ShowForm(QObject* owner) { dialogs::ShowModeless(g_form3, owner); }
 
 void Form3::Unload() { dialogs::UnloadModeless(this, g_form3); }
 

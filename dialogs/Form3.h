@@ -16,7 +16,8 @@ public:
 
     // Loads the window if it is not loaded (building its text) and shows it; an
     // open window only comes to the front.
-    static void ShowForm();
+    // A loaded window lives no longer than its owner.
+    static void ShowForm(QObject* owner = nullptr);
     // The open window, or nullptr.
     static Form3* Instance();
 

@@ -1,7 +1,7 @@
 #include "ending/Form5.h"
 
 #include "common/CommonModule.h"
-#include "lottery/Form1.h"
+#include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -96,12 +96,13 @@ Form5::~Form5() {
         g_form5 = nullptr;
 }
 
-void Form5::ShowForm() {
+Form5* Form5::ShowForm() {
     if (!g_form5) {
         g_form5 = new Form5();
         g_form5->Form_Load();
     }
     g_form5->show();
+    return g_form5;
 }
 
 // Centred on the screen; the ending starts with the window.
@@ -204,15 +205,9 @@ void Form5::Form_Unload() {
         return;
     unloaded_ = true;
     Timer2->stop();
-    if (SaveData.EndingState == 2) {
-        // Back as the active window, whose Activate brings the money label up
-        // to date with the race's winnings.
-        if (Form1* main = Form1::Instance()) {
-            main->show();
-            main->activateWindow();
-        }
-    }
-    SaveData.EndingState = 1;
+    // The window that opened the ending decides what comes back.
+    emit Unloaded();
+    lottery::EndingOver(SaveData);
     // Unloaded: the next ShowForm loads a new window.
     if (g_form5 == this)
         g_form5 = nullptr;

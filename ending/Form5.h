@@ -2,7 +2,7 @@
 // The ending screen: shown once in a game, the first time the money reaches a
 // million yen. A fade from white to black, the banner assembling from flying
 // tiles, the credits typed out, the banner scattering again; then it closes and
-// hands back to the main window.
+// says so to the window that opened it.
 
 #include "platform/Surface.h"
 
@@ -35,7 +35,7 @@ public:
     ~Form5() override;
 
     // Loads the window if it is not loaded and shows it.
-    static void ShowForm();
+    static Form5* ShowForm();
     // The window that is loaded, or nullptr.
     static Form5* Instance();
 
@@ -54,6 +54,10 @@ public:
     QLabel* Label1 = nullptr;                  // the credits
     platform::PictureBox* Picture1 = nullptr;  // hidden: the ending banner
     QTimer* Timer2 = nullptr;                  // 100 ms, 300 ms while the credits run
+
+signals:
+    // The ending has closed, at its end or through the close box.
+    void Unloaded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -74,6 +74,19 @@ public:
     // Resets the board after a draw that failed to start or to run.
     void EndFailedDraw();
 
+    // ---- Race and ending ---------------------------------------------------------------------
+    // Hides this window and opens the race window on PrizeMoney; the race hands
+    // back through RaceLeft when the player leaves it.
+    void OpenRace();
+    // The race window has closed: the ending when the money has just reached a
+    // million, otherwise this window again.
+    void RaceLeft(bool endingDue);
+    // Opens the ending screen. When this window stays hidden for it (after a
+    // race), the ending's close shows this window again.
+    void OpenEnding(bool hiddenUntilItCloses);
+    // Shows this window again as the active one.
+    void ComeBack();
+
     // ---- Saved game and money check --------------------------------------------------------
     void FillCodeTable();
     QString EncodeMoneyCheck(int32_t money);

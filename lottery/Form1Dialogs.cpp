@@ -5,9 +5,9 @@
 #include "dialogs/Form3.h"
 
 void Form1::Command7_Click() {
-    RunHandler(QStringLiteral("Form1.Command7_Click"), [] { Form2::ShowForm(); });
+    RunHandler(QStringLiteral("Form1.Command7_Click"), [this] { Form2::ShowForm(this); });
 }
 
 void Form1::Command8_Click() {
-    RunHandler(QStringLiteral("Form1.Command8_Click"), [] { Form3::ShowForm(); });
+    RunHandler(QStringLiteral("Form1.Command8_Click"), [this] { Form3::ShowForm(this); });
 }

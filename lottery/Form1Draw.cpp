@@ -1,6 +1,7 @@
 // The draw: numbering the round, choosing the numbers, the animation and the reveal.
 #include "lottery/Form1.h"
 
+#include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -170,14 +171,6 @@ void Form1::Reveal() {
 // recorded is given back, so the history still runs from 0 to DrawCount - 1.
 void Form1::EndFailedDraw() {
     Timer1->stop();
-    const size_t recorded = std::min({SaveData.BestHits.size(), SaveData.Winnings.size(), SaveData.Numbers.size(),
-                                      SaveData.Dates.size()});
-    if (DrawCount > 0 && static_cast<size_t>(DrawCount) > recorded) {
-        DrawCount = static_cast<int16_t>(recorded);
-        SaveData.BestHits.resize(recorded);
-        SaveData.Winnings.resize(recorded);
-        SaveData.Numbers.resize(recorded);
-        SaveData.Dates.resize(recorded);
-    }
+    lottery::GiveBackUnrecordedRounds(SaveData, DrawCount);
     Cla_Game();
 }

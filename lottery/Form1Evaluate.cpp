@@ -1,18 +1,15 @@
-// The prize evaluation after the fifth number.
+// The prize evaluation after the fifth number, and the hand-off to the race
+// window and the ending screen, which hand back when they close.
 #include "lottery/Form1.h"
 
 #include "ending/Form5.h"
+#include "lottery/RoundRules.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
 
 using namespace platform;
 
 namespace {
-constexpr int32_t kThirdPrize = 400;
-constexpr int32_t kSecondPrize = 2500;
-constexpr int32_t kFirstPrize = 30000;
-constexpr int32_t kEndingMoney = 1000000;
-
 // One class line of the result box: the class, its prize and the count.
 QString ClassLine(const QString& head, uint8_t count) {
     return head + QString::number(count) + QStringLiteral("口　　　\r");
@@ -21,43 +18,21 @@ QString ClassLine(const QString& head, uint8_t count) {
 
 void Form1::Atari_Hazure() {
     RunHandler(QStringLiteral("Atari_Hazure"), [&] {
-        FirstPrizes = 0;
-        SecondPrizes = 0;
-        ThirdPrizes = 0;
-        uint8_t best = 0;
-        for (int i = 0; i < 5; ++i) {
-            uint8_t hits = 0;
-            for (int j = 0; j < 5; ++j)
-                hits += Cards[j][i] < 0 ? 1 : 0;
-            best = std::max(best, hits);
-            if (hits == 3)
-                ++ThirdPrizes;
-            else if (hits == 4)
-                ++SecondPrizes;
-            else if (hits == 5)
-                ++FirstPrizes;
-        }
+        const lottery::RoundHits hits = lottery::CountHits(Cards);
+        FirstPrizes = hits.first;
+        SecondPrizes = hits.second;
+        ThirdPrizes = hits.third;
 
         // The round goes into the history whatever it brought.
-        const auto rounds = static_cast<size_t>(std::max<int16_t>(DrawCount, 0));
-        SaveData.BestHits.resize(rounds);
-        SaveData.Winnings.resize(rounds);
-        SaveData.Numbers.resize(rounds);
-        SaveData.Dates.resize(rounds);
-        const long long round = static_cast<long long>(DrawCount) - 1;
-        At(SaveData.BestHits, round) = best;
-        for (int k = 0; k < 5; ++k)
-            At(SaveData.Numbers, round).n[k] = DrawnNumbers[k];
-        At(SaveData.Dates, round) = NowText();
+        lottery::RecordRound(SaveData, DrawCount, hits.best, DrawnNumbers, NowText());
 
-        if (FirstPrizes == 0 && SecondPrizes == 0 && ThirdPrizes == 0) {
+        if (!hits.anyPrize()) {
             Sound(104);
             MsgBox(QStringLiteral("\r　　　ざんねんでした　　　\r"), vbOKOnly, QStringLiteral("当選結果"));
             return;
         }
 
-        PrizeMoney = Add32(Add32(Mul32(kThirdPrize, ThirdPrizes), Mul32(kSecondPrize, SecondPrizes)),
-                           Mul32(kFirstPrize, FirstPrizes));
+        PrizeMoney = lottery::PrizeAmount(hits);
         const QString raceLine = QStringLiteral("   ボーナスレースが始まります\r");
         QString text;
         if (ThirdPrizes != 0)
@@ -71,18 +46,42 @@ void Form1::Atari_Hazure() {
         Sound(103);
         MsgBox(text, vbOKOnly, QStringLiteral("当選おめでとう"));
 
-        if (SecondPrizes != 0 || FirstPrizes != 0) {
+        if (hits.startsRace()) {
             // The whole prize, three-hit cards included, is the stake of the race.
-            hide();
-            Form4::ShowForm();
+            OpenRace();
             return;
         }
-        SaveData.Money = Add32(SaveData.Money, PrizeMoney);
-        At(SaveData.Winnings, round) = PrizeMoney;
+        const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterDraw);
         Update_Label6();
-        if (SaveData.Money >= kEndingMoney && SaveData.EndingState == 0) {
-            SaveData.EndingState = 3;
-            Form5::ShowForm();
-        }
+        if (endingDue)
+            OpenEnding(false);
     });
+}
+
+// ---- Race and ending ------------------------------------------------------------------------
+
+void Form1::OpenRace() {
+    hide();
+    Form4* race = Form4::ShowForm();
+    connect(race, &Form4::Left, this, &Form1::RaceLeft, Qt::UniqueConnection);
+}
+
+void Form1::RaceLeft(bool endingDue) {
+    if (endingDue)
+        OpenEnding(true);
+    else
+        ComeBack();
+}
+
+void Form1::OpenEnding(bool hiddenUntilItCloses) {
+    Form5* ending = Form5::ShowForm();
+    if (hiddenUntilItCloses)
+        connect(ending, &Form5::Unloaded, this, &Form1::ComeBack, Qt::UniqueConnection);
+}
+
+void Form1::ComeBack() {
+    // Back as the active window, whose Activate brings the money label up to
+    // date with what the race or the ending left.
+    show();
+    activateWindow();
 }

@@ -1,8 +1,7 @@
 #include "race/Form4.h"
 
 #include "common/CommonModule.h"
-#include "ending/Form5.h"
-#include "lottery/Form1.h"
+#include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -26,7 +25,6 @@ constexpr int kWidthTwips = 11895;
 constexpr int kHeightTwips = 8520;
 constexpr int kBarHeight = 23;             // the betting-time bar's box reaches y 23
 constexpr uint32_t kBarColor = 0x00800000;  // dark blue
-constexpr int32_t kEndingMoney = 1000000;
 
 // Background of runner i's name and bet labels.
 constexpr std::array<uint32_t, 5> kRunnerColors{0x00C0C0FF, 0x00FFC0C0, 0x00C0FFC0, 0x00FFC0FF, 0x00C0FFFF};
@@ -52,14 +50,15 @@ QFrame* makeFrame(QWidget* parent) {
 
 Form4* Form4::Instance() { return g_form4; }
 
-void Form4::ShowForm() {
+Form4* Form4::ShowForm() {
     if (g_form4) {
         g_form4->show();
-        return;
+        return g_form4;
     }
     auto* form = new Form4();
     form->Form_Load();
     form->show();
+    return form;
 }
 
 Form4::Form4(QWidget* parent) : QWidget(parent) {
@@ -194,13 +193,8 @@ void Form4::BuildMenu() {
 void Form4::Form_Load() {
     RunHandler(QStringLiteral("Form4.Form_Load"), [this] {
         Randomize();
-        // The background is the main window's tile; without a main window (a
-        // tool that opens the race alone) the same picture comes from the resources.
-        QImage tile;
-        if (Form1* main = Form1::Instance())
-            tile = main->Picture6->surface().image();
-        else
-            tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
+        // The background is the game's tile, the one the main window shows too.
+        const QImage tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i <= 7; ++i)
             for (int j = 0; j <= 22; ++j)
                 BitBlt(Background.image(), i * 108, j * 27, 108, 27, tile, 0, 0, Rop::SrcCopy);
@@ -488,7 +482,7 @@ void Form4::Command1_Click() {
 
 void Form4::Form_Unload(bool& cancel) {
     cancel = false;
-    bool showMain = true;
+    bool endingDue = false;
     const bool ok = RunHandler(QStringLiteral("Form4.Form_Unload"), [&] {
         if (Racing == 1) {
             MsgBox(QStringLiteral("レース中は終了できません"), vbExclamation, QStringLiteral("ボーナス"));
@@ -509,26 +503,13 @@ void Form4::Form_Unload(bool& cancel) {
         Timer1->stop();
         Sound(0);
         MsgBox(race::LeaveSummaryText(PrizeMoney), vbInformation, QStringLiteral("ボーナス"));
-        const int32_t money = Add32(SaveData.Money, PrizeMoney);
-        SaveData.Money = money;
-        At(SaveData.Winnings, static_cast<long long>(DrawCount) - 1) = PrizeMoney;
-        if (SaveData.Money >= kEndingMoney && SaveData.EndingState == 0) {
-            SaveData.EndingState = 2;
-            showMain = false;
-            Form5::ShowForm();
-        }
+        endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterRace);
     });
     if (cancel)
         return;
     Timer1->stop();
-    if (!ok)
-        showMain = true;
-    if (showMain) {
-        if (Form1* main = Form1::Instance()) {
-            main->show();
-            main->activateWindow();
-        }
-    }
+    // Whatever went wrong, the game goes on in the main window.
+    emit Left(ok && endingDue);
 }
 
 void Form4::closeEvent(QCloseEvent* event) {

@@ -25,7 +25,7 @@ public:
     ~Form4() override;
 
     // Loads the window if it is not loaded and shows it.
-    static void ShowForm();
+    static Form4* ShowForm();
     // The race window that is loaded, or nullptr.
     static Form4* Instance();
 
@@ -94,6 +94,13 @@ public:
 
     // The window's persistent surface, which holds the tiled background.
     platform::Surface Background;
+
+signals:
+    // The window has closed: the player has left the race, and the pool went to
+    // the money as the round's prize (unless an error stopped that). endingDue:
+    // the money has just reached a million for the first time, so the ending
+    // screen comes next; otherwise the window that opened the race comes back.
+    void Left(bool endingDue);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

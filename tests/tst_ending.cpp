@@ -2,6 +2,8 @@
 // credits typed out, the banner flying apart, and the closing steps that hand
 // back to the main window and keep the ending from playing again.
 #include "ending/Form5.h"
+#include "lottery/Form1.h"
+#include "race/Form4.h"
 #include "support/MainWindowFixture.h"
 
 #include <QFile>
@@ -34,6 +36,17 @@ QString fixtureCredits() {
 Form5* openEnding(uint8_t endingState, bool stopTimer = true) {
     SaveData.EndingState = endingState;
     Form5::ShowForm();
+    Form5* form = Form5::Instance();
+    if (form && stopTimer)
+        form->Timer2->stop();
+    return form;
+}
+
+// Opens the ending as the main window does: after a draw (EndingState 3) over
+// itself, after a race (EndingState 2) while it stays hidden until the ending closes.
+Form5* openEndingFrom(Form1& main, uint8_t endingState, bool stopTimer = true) {
+    SaveData.EndingState = endingState;
+    main.OpenEnding(endingState == 2);
     Form5* form = Form5::Instance();
     if (form && stopTimer)
         form->Timer2->stop();
@@ -116,6 +129,7 @@ private slots:
 
     void closeBoxRunsTheClosingSteps_data();
     void closeBoxRunsTheClosingSteps();
+    void endingAfterADrawLeavesTheMainWindowToTheRace();
     void showingAgainDoesNotRestart();
     void errorInATickStopsTheTimerAndKeepsTheWindow();
 };
@@ -341,7 +355,7 @@ void TestEnding::wholeEndingTakes547TicksAndClosesItself() {
     MainWindowFixture game;
     game.start();
     game.form().hide();
-    QPointer<Form5> form = openEnding(2);
+    QPointer<Form5> form = openEndingFrom(game.form(), 2);
     std::map<int, int> ticks;
     std::map<int, std::set<int>> intervals;
     while (Form5::Instance() && ticks.size() <= 4 && ticks[form->Phase] < 1000) {
@@ -395,7 +409,7 @@ void TestEnding::closeBoxRunsTheClosingSteps() {
     const bool fromRace = endingState == 2;
     if (fromRace)
         game.form().hide();
-    QPointer<Form5> form = openEnding(static_cast<uint8_t>(endingState), false);
+    QPointer<Form5> form = openEndingFrom(game.form(), static_cast<uint8_t>(endingState), false);
     QVERIFY(form->isVisible());
     step(form, ticks);
     QVERIFY(form->close());
@@ -405,6 +419,38 @@ void TestEnding::closeBoxRunsTheClosingSteps() {
     QVERIFY(!Form5::Instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
+}
+
+void TestEnding::endingAfterADrawLeavesTheMainWindowToTheRace() {
+    // The main window stays usable under an ending started by a draw; a later
+    // draw may hide it for a race while the ending still plays. The ending's
+    // close must not bring it back over the race: only leaving the race does.
+    MainWindowFixture game;
+    game.start();
+    QPointer<Form5> form = openEndingFrom(game.form(), 3);
+    DrawCount = 1;
+    SaveData.BestHits = {4};
+    SaveData.Winnings = {0};
+    SaveData.Numbers = {DrawNumbers{{1, 2, 3, 4, 16}}};
+    SaveData.Dates = {QStringLiteral("2026/12/16 9:05:07")};
+    PrizeMoney = 2500;
+    game.form().OpenRace();
+    QPointer<Form4> race = Form4::Instance();
+    QVERIFY(race && race->isVisible());
+    QVERIFY(!game.form().isVisible());
+
+    QVERIFY(form->close());
+    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QVERIFY(!game.form().isVisible());
+    QVERIFY(race->isVisible());
+
+    const int32_t money = SaveData.Money;
+    QVERIFY(race->close());
+    QVERIFY(game.form().isVisible());
+    QCOMPARE(SaveData.Money, money + 2500);
+    QVERIFY(!Form5::Instance());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(race.isNull());
 }
 
 void TestEnding::showingAgainDoesNotRestart() {
@@ -423,7 +469,7 @@ void TestEnding::showingAgainDoesNotRestart() {
 void TestEnding::errorInATickStopsTheTimerAndKeepsTheWindow() {
     MainWindowFixture game;
     game.start();
-    Form5* form = openEnding(3, false);
+    Form5* form = openEndingFrom(game.form(), 3, false);
     form->Tick = INT_MAX;
     bool tickingUnderTheBox = true;
     game.doubles.dialogs.whileOpen = [&](const BoxCall&) { tickingUnderTheBox = form->Timer2->isActive(); };

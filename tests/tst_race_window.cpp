@@ -50,8 +50,9 @@ public:
         random().script.push_back(favouriteR);
     }
 
+    // Opens the race as the prize evaluation does, through the main window.
     Form4& open() {
-        Form4::ShowForm();
+        main.form().OpenRace();
         form = Form4::Instance();
         return *form;
     }
@@ -205,8 +206,8 @@ void TestRaceWindow::windowLooksAsDesigned() {
     }
     QCOMPARE(f.Command1->text(), QStringLiteral("DropOut"));
     QCOMPARE(f.Picture1->geometry(), QRect(16, 72, 761, 289));
-    // The window's background is the main window's tile, 108 x 27, from the top left.
-    const QImage tile = fx.main.form().Picture6->surface().image();
+    // The window's background is the game's tile, 108 x 27, from the top left.
+    const QImage tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
     const QImage& bg = f.Background.image();
     for (const QPoint& at : {QPoint(0, 0), QPoint(108, 27), QPoint(108 * 7 + 5, 27 * 20 + 9), QPoint(60, 13)})
         QCOMPARE(bg.pixel(at), tile.pixel(at.x() % 108, at.y() % 27));
