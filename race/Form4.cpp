@@ -402,7 +402,10 @@ void Form4::mnuKakeru_Click() {
 // ---- The race -----------------------------------------------------------------------------------
 
 void Form4::Timer1_Timer() {
-    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
+    // On an error the timer stops before the report: the error dialogs are modal
+    // and ticks would otherwise go on under them, each failing anew.
+    const auto stopTimer = [this] { Timer1->stop(); };
+    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), stopTimer, [this] {
         Tick = Add32(Tick, 1);
         if (Racing == 0) {
             const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
@@ -448,11 +451,8 @@ void Form4::Timer1_Timer() {
             Draw(static_cast<uint8_t>(i), static_cast<uint8_t>(Tick % 3), Positions[i]);
         Picture1->refresh();
     });
-    if (!ok) {
-        Timer1->stop();
-        if (Racing == 1)
-            VoidRace();
-    }
+    if (!ok && Racing == 1)
+        VoidRace();
 }
 
 void Form4::VoidRace() {
