@@ -77,6 +77,8 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     Background = Surface(864, 621, BgrColor(0x00FFFFFF));
     BuildDesign();
     BuildMenu();
+    // DropOut is drawn as the default, and takes Enter, while it holds the focus.
+    DefaultButtonFollowsFocus(this, nullptr);
 }
 
 Form4::~Form4() {
