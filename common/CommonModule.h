@@ -78,3 +78,21 @@ bool RunHandler(const QString& label, Body&& body) {
     }
     return false;
 }
+
+// As above, for a timer's handler: `beforeReport` runs between the error and its
+// report (a timer stops there, so no tick runs under the error dialogs).
+template <typename BeforeReport, typename Body>
+bool RunHandler(const QString& label, BeforeReport&& beforeReport, Body&& body) {
+    int32_t number = 0;
+    try {
+        body();
+        return true;
+    } catch (const platform::GameError& error) {
+        number = error.number;
+    } catch (const std::bad_alloc&) {
+        number = platform::ErrOutOfMemory;
+    }
+    beforeReport();
+    ReportError(number, label);
+    return false;
+}

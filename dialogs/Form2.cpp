@@ -73,6 +73,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent) {
     resize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
     MoveTwips(kDesignLeft, kDesignTop);
     BuildDesign();
+    // No button is the default; the one that holds the focus is drawn as the default.
+    DefaultButtonFollowsFocus(this, nullptr);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -68,6 +68,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setGeometry(TwipsToPixels(1005), TwipsToPixels(1605), TwipsToPixels(kWidthTwips), TwipsToPixels(4995));
     BuildDesign();
     WireEvents();
+    // 抽選 is the default button while no other button holds the focus.
+    DefaultButtonFollowsFocus(this, Command6);
 }
 
 Form1::~Form1() {

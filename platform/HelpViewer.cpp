@@ -55,7 +55,7 @@ private:
     void build(QWidget* owner) {
         window_ = new QWidget(owner, Qt::Window);
         window_->setObjectName(QStringLiteral("FenyraHelpViewer"));
-        window_->setWindowTitle(QStringLiteral("Fenyra ヘルプ"));
+        window_->setWindowTitle(QStringLiteral("Fenyra ～ぽるみ～ ヘルプ"));
         window_->setWindowIcon(GameIcon());
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -4,8 +4,14 @@
 #include "platform/Surface.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 #include <cmath>
 
@@ -52,10 +58,76 @@ void SetForeColor(QWidget* widget, uint32_t bgr) {
     widget->setPalette(pal);
 }
 
+namespace {
+
+class GameStyle final : public QProxyStyle {
+public:
+    GameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus) && qobject_cast<const QPushButton*>(widget))
+            drawFocusMark(subElementRect(SE_PushButtonFocusRect, option, widget).adjusted(1, 1, -1, -1),
+                          option->palette, painter);
+    }
+
+private:
+    // A dotted rectangle of every other pixel, in the button's text colour.
+    static void drawFocusMark(const QRect& rect, const QPalette& palette, QPainter* painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::NoBrush);
+        const QColor ink = palette.color(QPalette::ButtonText);
+        for (int x = rect.left(); x <= rect.right(); x += 2) {
+            painter->fillRect(x, rect.top(), 1, 1, ink);
+            painter->fillRect(x, rect.bottom(), 1, 1, ink);
+        }
+        for (int y = rect.top(); y <= rect.bottom(); y += 2) {
+            painter->fillRect(rect.left(), y, 1, 1, ink);
+            painter->fillRect(rect.right(), y, 1, 1, ink);
+        }
+        painter->restore();
+    }
+};
+
+// Makes `chosen` the one default button among the push buttons of `window`.
+void makeDefault(QWidget* window, QPushButton* chosen) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button != chosen && button->window() == window && button->isDefault())
+            button->setDefault(false);
+    if (chosen && !chosen->isDefault())
+        chosen->setDefault(true);
+}
+
+}  // namespace
+
+QStyle* CreateGameStyle() { return new GameStyle; }
+
+void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault) {
+    makeDefault(window, designDefault);
+    const QPointer<QPushButton> design(designDefault);
+    const QMetaObject* windowClass = window->metaObject();
+    QObject::connect(qApp, &QApplication::focusChanged, window, [window, windowClass, design](QWidget* old, QWidget* now) {
+        // A window whose own destructor has run is no longer of its class; its
+        // controls then go one by one, passing the focus on: leave them be.
+        if (window->metaObject() != windowClass)
+            return;
+        if (now && now->window() == window) {
+            auto* button = qobject_cast<QPushButton*>(now);
+            makeDefault(window, button ? button : design.data());
+        } else if (!now && old && old->window() == window && window->isActiveWindow()) {
+            // The focus went nowhere inside the active window.
+            makeDefault(window, design.data());
+        }
+    });
+}
+
 void PrepareApplication(QApplication& app) {
     EnsureGameResources();
     InstallFontSubstitutes();
-    app.setStyle(QStringLiteral("Fusion"));
+    app.setStyle(CreateGameStyle());
     // The game ends only through the main window's close or an explicit end,
     // never because the last visible window went away (the main window hides
     // itself during a bonus race).

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class QApplication;
+class QPushButton;
+class QStyle;
 class QWidget;
 
 namespace platform {
@@ -28,6 +30,18 @@ QIcon GameIcon();
 // Sets a widget's background (or text) colour from a 0x00BBGGRR value.
 void SetBackColor(QWidget* widget, uint32_t bgr);
 void SetForeColor(QWidget* widget, uint32_t bgr);
+
+// The game's widget style: Fusion, with a dotted focus mark inside a push
+// button that holds the focus, however the focus came there (Fusion itself marks
+// it only after Tab).
+QStyle* CreateGameStyle();
+
+// Lets the default-button look of `window` follow the keyboard focus, as on the
+// desktop the game was designed for: while a push button of the window holds the
+// focus, that button is the default (it is drawn so and takes Enter); while the
+// focus is anywhere else in the window, `designDefault` is the default again
+// (none when it is nullptr).
+void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault);
 
 // Prepares the application: font substitutes, icon, style.
 void PrepareApplication(QApplication& app);

@@ -84,6 +84,10 @@ public:
         dialog.setTextValue(defaultText);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+        // Plain buttons, as in the message boxes: some desktops give OK and
+        // Cancel of a dialog icons of their own.
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            button->setIcon(QIcon());
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         return dialog.textValue();

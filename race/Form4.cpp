@@ -76,6 +76,8 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     Background = Surface(864, 621, BgrColor(0x00FFFFFF));
     BuildDesign();
     BuildMenu();
+    // DropOut is drawn as the default, and takes Enter, while it holds the focus.
+    DefaultButtonFollowsFocus(this, nullptr);
 }
 
 Form4::~Form4() {
@@ -396,7 +398,10 @@ void Form4::mnuKakeru_Click() {
 // ---- The race -----------------------------------------------------------------------------------
 
 void Form4::Timer1_Timer() {
-    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
+    // On an error the timer stops before the report: the error dialogs are modal
+    // and ticks would otherwise go on under them, each failing anew.
+    const auto stopTimer = [this] { Timer1->stop(); };
+    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), stopTimer, [this] {
         Tick = Add32(Tick, 1);
         if (Racing == 0) {
             const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
@@ -436,11 +441,8 @@ void Form4::Timer1_Timer() {
                             Picture2->surface().image(), TileX, startLine, Positions, Tick % 3);
         Picture1->refresh();
     });
-    if (!ok) {
-        Timer1->stop();
-        if (Racing == 1)
-            VoidRace();
-    }
+    if (!ok && Racing == 1)
+        VoidRace();
 }
 
 void Form4::VoidRace() {

@@ -6,6 +6,8 @@
 #include "platform/Errors.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -50,6 +52,8 @@ private slots:
     void failingCallShowsTheHelpErrorBox();
     void anErrorInTheErrorBoxIsIgnored();
     void viewerShowsTheDocumentOwnedByTheMainWindow();
+    void viewerCarriesTheGamesIconAndTitle();
+    void everyLinkOfTheDocumentLeadsToAPlaceInIt();
     void missingDocumentIsTheViewersNoticeAlone();
 };
 
@@ -165,6 +169,39 @@ void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
     QVERIFY(viewer->isVisible());
     QCOMPARE(game.form().findChildren<QTextBrowser*>().size(), 1);
     QVERIFY(game.doubles.dialogs.calls.isEmpty());
+}
+
+void TestHelp::viewerCarriesTheGamesIconAndTitle() {
+    MainWindowFixture game;
+    game.start();
+    RealViewer real;
+    QTest::mouseClick(game.form().Command9, Qt::LeftButton);
+    QWidget* viewer = viewerOf(game.form());
+    QVERIFY(viewer);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Fenyra ～ぽるみ～ ヘルプ"));
+    const QImage icon = viewer->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage mascot = QImage(QStringLiteral(":/pictures/mascot.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon, mascot);
+}
+
+void TestHelp::everyLinkOfTheDocumentLeadsToAPlaceInIt() {
+    QFile file(QStringLiteral(FENYRA_SOURCE_DIR "/assets/help/fenyrahelp.HLP"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QSet<QString> places;
+    for (const auto& m : QRegularExpression(QStringLiteral("<a name=\"([^\"]+)\">")).globalMatch(html))
+        places.insert(m.captured(1));
+    QVERIFY(places.contains(QStringLiteral("contents")));
+    int links = 0;
+    for (const auto& m : QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">")).globalMatch(html)) {
+        const QString target = m.captured(1);
+        // Nothing leads out of the document.
+        QVERIFY2(target.startsWith(QLatin1Char('#')), qPrintable(target));
+        QVERIFY2(places.contains(target.mid(1)), qPrintable(target));
+        ++links;
+    }
+    QVERIFY(links > 0);
 }
 
 void TestHelp::missingDocumentIsTheViewersNoticeAlone() {

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +40,7 @@ private slots:
     void realMessageBoxAnswers();
     void realMessageBoxShowsCrAsLineBreak();
     void realInputBoxCancelGivesEmptyText();
+    void realInputBoxHasPlainButtons();
     void randomValuesStayInTheUnitInterval();
     void missingResourceRaisesAnError();
 };
@@ -285,6 +288,39 @@ void TestPlatform::realInputBoxCancelGivesEmptyText() {
     answerNextBox(QStringLiteral("OK"));
     QCOMPARE(platform::InputBox(QStringLiteral("金額"), QStringLiteral("題"), QStringLiteral("100")),
              QStringLiteral("100"));
+}
+
+void TestPlatform::realInputBoxHasPlainButtons() {
+    // A desktop style that gives a dialog's OK and Cancel icons of their own, as
+    // the X11 desktops' do.
+    class IconButtons final : public QProxyStyle {
+    public:
+        IconButtons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returnData) const override {
+            if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
+    QApplication::setStyle(new IconButtons);
+    QStringList texts;
+    int withIcon = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        withIcon = 0;
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+            texts << b->text();
+            withIcon += b->icon().isNull() ? 0 : 1;
+        }
+    });
+    answerNextBox(QStringLiteral("OK"));
+    platform::InputBox(QStringLiteral("金額"), QStringLiteral("題"), QStringLiteral("100"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    texts.sort();
+    QCOMPARE(texts, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+    QCOMPARE(withIcon, 0);
 }
 
 void TestPlatform::randomValuesStayInTheUnitInterval() {

@@ -171,6 +171,8 @@ private slots:
     void payoutOverflowPaysNothing();
     void errorInARaceVoidsItAndReturnsTheStakes();
     void errorInTheBettingTimeStopsTheTimerOnly();
+    void failingTickStopsTheTimerBeforeItsReport_data();
+    void failingTickStopsTheTimerBeforeItsReport();
     void bonusWaitOfZeroIsReportedAndNoRaceStarts();
     void theRealTimerRunsTheBettingTimeAndTheRace();
 
@@ -936,6 +938,42 @@ void TestRaceWindow::errorInTheBettingTimeStopsTheTimerOnly() {
     QCOMPARE(f.Racing, uint8_t(0));
     QCOMPARE(f.Bets[2], 700);
     QCOMPARE(PrizeMoney, 9300);
+}
+
+void TestRaceWindow::failingTickStopsTheTimerBeforeItsReport_data() {
+    QTest::addColumn<bool>("racing");
+    QTest::newRow("betting time") << false;
+    QTest::newRow("race") << true;
+}
+
+void TestRaceWindow::failingTickStopsTheTimerBeforeItsReport() {
+    QFETCH(bool, racing);
+    RaceFixture fx(10000);
+    Form4& f = fx.open();
+    fx.bet(1, 1000);
+    if (racing)
+        fx.runToStart();
+    QVERIFY(f.Timer1->isActive());
+    fx.dialogs().clear();
+    // While a box is open the event loop runs, as under a real modal box: a
+    // timer still running there would tick, fail again and stack more boxes.
+    QList<bool> timerRunningUnderBox;
+    int depth = 0;
+    fx.dialogs().whileOpen = [&](const BoxCall&) {
+        timerRunningUnderBox << f.Timer1->isActive();
+        if (depth++ == 0)
+            QTest::qWait(350);
+        --depth;
+    };
+    f.Tick = 2147483647;  // the next tick cannot count
+    f.Timer1_Timer();
+    fx.dialogs().whileOpen = nullptr;
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QCOMPARE(fx.dialogs().messages()[0].title, kOverflowTitle);
+    QCOMPARE(timerRunningUnderBox, QList<bool>{false});
+    // A failed race is void and the next betting time runs; a failed betting time stands still.
+    QCOMPARE(f.Timer1->isActive(), racing);
+    QCOMPARE(f.Racing, uint8_t(0));
 }
 
 void TestRaceWindow::bonusWaitOfZeroIsReportedAndNoRaceStarts() {
