@@ -1,4 +1,5 @@
 #include "lottery/Form1.h"
+#include "lottery/SaveFile.h"
 
 #include "platform/Events.h"
 #include "platform/Look.h"
@@ -296,7 +297,9 @@ void Form1::Form_Load() {
     const bool ok = RunHandler(QStringLiteral("Form1_Load"), [this] {
         Randomize();
         FillCodeTable();
-        if (FileExists(SaveFilePath())) {
+        savefile::RemoveLeftovers(SaveFilePath());
+        // Anything at the save's place is read: what is not a plain file is reported.
+        if (savefile::Present(SaveFilePath())) {
             ReadSaveFile();
             if (!CheckMoneyAtStartup())
                 return;

@@ -103,6 +103,8 @@ void Form1::Command2_Click() {
 void Form1::Command1_Click() {
     RunHandler(QStringLiteral("Form1.Command1_Click"), [&] {
         const int s = SelectedCard;
+        // The price is taken first: a purchase that cannot be paid changes nothing.
+        const int32_t money = Sub32(SaveData.Money, kCardPrice);
         Picture1->hide();
         int slot = 0;
         for (int i = 0; i < 16; ++i) {
@@ -120,7 +122,7 @@ void Form1::Command1_Click() {
             Text1[5 * s + j]->setText(QStringLiteral("No") + QString::number(Cards[j][s]));
         Command6->setEnabled(true);
         Command5->setEnabled(false);
-        SaveData.Money = Sub32(SaveData.Money, kCardPrice);
+        SaveData.Money = money;
         Update_Label6();
     });
 }
@@ -154,6 +156,9 @@ void Form1::BuyAllAtRandom() {
             SelectedCard = static_cast<uint8_t>(i);
             Command3_Click();
             Command1_Click();
+            // A purchase that failed has been reported; the next would fail alike.
+            if (Cards[0][i] == 0)
+                break;
         }
     }
     Sound(106);

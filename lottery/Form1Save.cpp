@@ -18,7 +18,7 @@ int32_t Form1::DecodeMoneyCheck(const QString& check) { return moneycheck::Decod
 
 void Form1::ReadSaveFile() {
     const QString path = SaveFilePath();
-    if (!FileExists(path))
+    if (!savefile::Present(path))
         return;
     savefile::SavedGame game = savefile::Decode(savefile::ReadFile(path));
     DrawCount = game.drawCount;

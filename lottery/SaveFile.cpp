@@ -3,7 +3,9 @@
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 using platform::Raise;
@@ -16,6 +18,103 @@ namespace {
 constexpr qsizetype kFixedBytes = 2 + 4 * 2 + 4 + 2 + 2 + 1 + 1 + 2 + 2;
 // Least bytes of one round: its numbers, best hits, winnings and date length.
 constexpr qsizetype kRoundBytes = 5 + 1 + 4 + 2;
+
+// A byte that is not part of valid UTF-8 (a damaged or hand-edited file) stays
+// in the text as the lone surrogate U+DC80 + byte and is written back as that
+// byte, so every text of a file that reads is written back byte for byte.
+constexpr char16_t kRawByteBase = 0xDC00;
+
+bool continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 sequence at p (1 to 4), or 0 when the byte at
+// p does not begin one: no overlong form, no surrogate, nothing past U+10FFFF.
+qsizetype sequenceLength(const uint8_t* p, qsizetype left) {
+    const uint8_t b = p[0];
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return left >= 2 && continuation(p[1]) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
+            return 0;
+        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+            return 0;
+        if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+QString textFromBytes(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const qsizetype size = bytes.size();
+    QString text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype n = sequenceLength(p + i, size - i);
+        if (n == 0) {
+            text.append(QChar(static_cast<char16_t>(kRawByteBase + p[i])));
+            ++i;
+            continue;
+        }
+        char32_t c = n == 1 ? p[i] : n == 2 ? p[i] & 0x1Fu : n == 3 ? p[i] & 0x0Fu : p[i] & 0x07u;
+        for (qsizetype k = 1; k < n; ++k)
+            c = (c << 6) | (p[i + k] & 0x3Fu);
+        if (QChar::requiresSurrogates(c)) {
+            text.append(QChar(QChar::highSurrogate(c)));
+            text.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            text.append(QChar(static_cast<char16_t>(c)));
+        }
+        i += n;
+    }
+    return text;
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+    if (c < 0x80) {
+        out.append(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.append(static_cast<char>(0xC0 | (c >> 6)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(static_cast<char>(0xE0 | (c >> 12)));
+        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xF0 | (c >> 18)));
+        out.append(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+QByteArray bytesFromText(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            appendUtf8(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            ++i;
+        } else if (u >= kRawByteBase + 0x80 && u <= kRawByteBase + 0xFF) {
+            out.append(static_cast<char>(u - kRawByteBase));
+        } else if (QChar::isSurrogate(u)) {
+            // Not one of the kept bytes: no text the game makes holds one.
+            appendUtf8(out, QChar::ReplacementCharacter);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
 
 class Writer {
 public:
@@ -33,7 +132,7 @@ public:
             u8(static_cast<uint8_t>((u >> shift) & 0xFF));
     }
     void text(const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
+        const QByteArray utf8 = bytesFromText(s);
         u16(platform::Checked<uint16_t>(utf8.size()));
         bytes_.append(utf8);
     }
@@ -83,7 +182,7 @@ public:
     QString text() {
         const uint16_t length = u16();
         need(length);
-        const QString s = QString::fromUtf8(bytes_.sliced(pos_, length));
+        const QString s = textFromBytes(bytes_.sliced(pos_, length));
         pos_ += length;
         return s;
     }
@@ -108,7 +207,15 @@ void requireRounds(size_t size, int16_t drawCount) {
 
 }  // namespace
 
+bool Present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 QByteArray ReadFile(const QString& path) {
+    // A folder or any other thing that is not a plain file is never read as a save.
+    if (!QFileInfo(path).isFile())
+        Raise(platform::ErrPathFileAccess, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(platform::ErrPermissionDenied, path);
@@ -118,7 +225,33 @@ QByteArray ReadFile(const QString& path) {
     return bytes;
 }
 
+bool IsLeftover(const QString& fileName, const QString& saveName) {
+    // QSaveFile names its temporary file after the save, a dot and six letters.
+    if (fileName.size() != saveName.size() + 7 || !fileName.startsWith(saveName + QLatin1Char('.')))
+        return false;
+    for (qsizetype i = saveName.size() + 1; i < fileName.size(); ++i) {
+        const char16_t c = fileName[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+void RemoveLeftovers(const QString& path) {
+    const QFileInfo save(path);
+    const QString saveName = save.fileName();
+    const QDir folder = save.dir();
+    const QFileInfoList entries =
+        folder.entryInfoList({saveName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        // Case matters: only the game's own names, never a look-alike.
+        if (IsLeftover(entry.fileName(), saveName) && entry.isFile() && !entry.isSymLink())
+            QFile::remove(entry.filePath());
+    }
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
+    RemoveLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Raise(platform::ErrPathFileAccess, file.errorString());

@@ -24,20 +24,33 @@ struct SavedGame {
 // field can say: a file that could not be read back is never produced.
 QByteArray Encode(int16_t drawCount, const SaveRecord& record);
 
+// Texts are stored as UTF-8. A byte of a text that is not valid UTF-8 is kept
+// as it was read, so every file that Decode accepts, Encode writes back byte
+// for byte (up to the end of the record).
+
 // Reads a whole file. Raises error 9 for a negative DrawCount or an array header
 // that disagrees with it, and error 62 for a file that ends before the record
 // is complete. Never reads past the end and never sizes an array beyond what
 // the remaining bytes can hold. Bytes after the record are ignored.
 SavedGame Decode(QByteArrayView bytes);
 
+// True when anything stands at path: a file, a folder or anything else.
+bool Present(const QString& path);
+
 // The whole content of the file at path; raises error 70 or 75 when it
-// cannot be read.
+// cannot be read, and 75 when what stands there is not a plain file.
 QByteArray ReadFile(const QString& path);
 
 // Puts bytes in the file at path through a temporary file in the same folder
 // that replaces the old file only once it is complete: a write that fails
-// raises error 75 and leaves the earlier file as it was.
+// raises error 75 and leaves the earlier file as it was. Leftover temporary
+// files of an earlier write that was cut off are removed first.
 void WriteFile(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files that a write cut off before its end left beside
+// the file at path: the file's name, a dot and six letters, as the writer
+// names them. Nothing else is touched; a leftover that cannot be removed stays.
+void RemoveLeftovers(const QString& path);
 
 // The smallest file a game of drawCount rounds can take (every date text empty).
 qsizetype MinimumSize(int16_t drawCount);

@@ -210,7 +210,9 @@ void Form4::BGameCla() {
     RunHandler(QStringLiteral("Form4.BGameCla"), [this] {
         Picture3->cls();
         Picture1->cls();
-        if (SaveData.BonusWait == 0)
+        // No setting gives less than ten seconds; a betting time below one
+        // second comes only from a damaged save and is refused like none at all.
+        if (SaveData.BonusWait < 1)
             Raise(ErrDivisionByZero);
         // Each division in single precision.
         volatile float perSecond = static_cast<float>(Picture3->width()) / static_cast<float>(SaveData.BonusWait);

@@ -392,8 +392,12 @@ void TestPurchase::purchaseOverflowKeepsTheMoney() {
     const auto boxes = fx->doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("エラー発生"));
-    // The card was marked before the money failed.
-    QCOMPARE(f.Label4[1]->text(), QStringLiteral("売約"));
+    // Nothing was bought: the card is as it was and the panel still open to cancel.
+    QCOMPARE(boughtMask(), 0);
+    QCOMPARE(f.Label4[1]->text(), QStringLiteral("未購入"));
+    QCOMPARE(f.Text1[5]->text(), QStringLiteral("？"));
+    QVERIFY(!f.Picture1->isHidden());
+    QTest::mouseClick(f.Command2, Qt::LeftButton);
     QVERIFY(f.Command6->isEnabled());
 }
 

@@ -93,6 +93,8 @@ private slots:
     void closedGameStartsAgainExactly_data();
     void closedGameStartsAgainExactly();
     void fileLayoutIsLittleEndianWithoutGaps();
+    void textsComeBackByteForByte_data();
+    void textsComeBackByteForByte();
     void shorterSaveReplacesLongerFile();
     void damagedFileIsReportedAndLeftAsItWas_data();
     void damagedFileIsReportedAndLeftAsItWas();
@@ -172,6 +174,41 @@ void TestSaveFile::fileLayoutIsLittleEndianWithoutGaps() {
     const savefile::SavedGame back = savefile::Decode(expected);
     QCOMPARE(back.drawCount, int16_t{2});
     QVERIFY(back.record == r);
+}
+
+void TestSaveFile::textsComeBackByteForByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");  // what the game reads, where the bytes are UTF-8
+    QTest::newRow("ASCII") << QByteArray("2026/12/16 9:05:07") << QStringLiteral("2026/12/16 9:05:07");
+    QTest::newRow("Japanese words") << QStringLiteral("2026年12月16日 午前").toUtf8() << QStringLiteral("2026年12月16日 午前");
+    QTest::newRow("character beyond 16 bits") << QByteArray::fromHex("f09f8eb2") << QStringLiteral("\U0001F3B2");
+    QTest::newRow("byte order mark is kept") << QByteArray::fromHex("efbbbf41") << QStringLiteral("\uFEFFA");
+    QTest::newRow("lone continuation byte") << QByteArray::fromHex("3180") << QString();
+    QTest::newRow("overlong slash") << QByteArray::fromHex("c0af") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray::fromHex("eda080") << QString();
+    QTest::newRow("beyond U+10FFFF") << QByteArray::fromHex("f4908080") << QString();
+    QTest::newRow("sequence cut short") << QByteArray::fromHex("e69741") << QString();
+    QTest::newRow("bytes never in UTF-8") << QByteArray::fromHex("fffec1f5") << QString();
+}
+
+void TestSaveFile::textsComeBackByteForByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    SaveRecord r = playedGame(1);
+    r.Dates[0] = QStringLiteral("#");
+    r.MoneyCheck = QStringLiteral("%");
+    QByteArray file = savefile::Encode(1, r);
+    // The same bytes as the date and as the check text, each with its length.
+    QByteArray length(2, '\0');
+    length[0] = char(bytes.size());
+    file.replace(file.indexOf(QByteArray::fromHex("010023")), 3, length + bytes);
+    file.replace(file.indexOf(QByteArray::fromHex("010025")), 3, length + bytes);
+
+    const savefile::SavedGame game = savefile::Decode(file);
+    if (!text.isNull())
+        QCOMPARE(game.record.Dates[0], text);
+    QCOMPARE(game.record.MoneyCheck, game.record.Dates[0]);
+    QCOMPARE(savefile::Encode(1, game.record).toHex(), file.toHex());
 }
 
 void TestSaveFile::shorterSaveReplacesLongerFile() {
