@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 using platform::Raise;
 
@@ -225,13 +230,25 @@ QByteArray ReadFile(const QString& path) {
     return bytes;
 }
 
+namespace {
+
+// The game's own temporary files: the save's name, this mark and six random
+// letters or digits. No other name is ever taken for one of them.
+const QString kTemporaryMark = QStringLiteral(".fenyra-tmp-");
+constexpr qsizetype kTemporaryRandom = 6;
+
+bool asciiLetterOrDigit(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+}  // namespace
+
 bool IsLeftover(const QString& fileName, const QString& saveName) {
-    // QSaveFile names its temporary file after the save, a dot and six letters.
-    if (fileName.size() != saveName.size() + 7 || !fileName.startsWith(saveName + QLatin1Char('.')))
+    const QString prefix = saveName + kTemporaryMark;
+    if (fileName.size() != prefix.size() + kTemporaryRandom || !fileName.startsWith(prefix))
         return false;
-    for (qsizetype i = saveName.size() + 1; i < fileName.size(); ++i) {
-        const char16_t c = fileName[i].unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
+        if (!asciiLetterOrDigit(fileName[i].unicode()))
             return false;
     }
     return true;
@@ -241,8 +258,8 @@ void RemoveLeftovers(const QString& path) {
     const QFileInfo save(path);
     const QString saveName = save.fileName();
     const QDir folder = save.dir();
-    const QFileInfoList entries =
-        folder.entryInfoList({saveName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = folder.entryInfoList({saveName + kTemporaryMark + QStringLiteral("*")},
+                                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         // Case matters: only the game's own names, never a look-alike.
         if (IsLeftover(entry.fileName(), saveName) && entry.isFile() && !entry.isSymLink())
@@ -252,13 +269,32 @@ void RemoveLeftovers(const QString& path) {
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     RemoveLeftovers(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QFileInfo save(path);
+    // The new save is written beside the old one under a name of the game's own,
+    // made durable, and only then put in the old one's place in one step.
+    QTemporaryFile file(save.dir().filePath(save.fileName() + kTemporaryMark + QStringLiteral("XXXXXX")));
+    if (!file.open())
         Raise(platform::ErrPathFileAccess, file.errorString());
-    if (file.write(bytes) != bytes.size())
-        Raise(platform::ErrPathFileAccess, file.errorString());
-    if (!file.commit())
-        Raise(platform::ErrPathFileAccess, file.errorString());
+    const QString temporary = file.fileName();
+    const auto fail = [&file](const QString& why) {
+        file.remove();
+        Raise(platform::ErrPathFileAccess, why);
+    };
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        fail(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    // The save keeps the permissions of the file it replaces; a first save gets
+    // the usual ones of a new file.
+    const QFileDevice::Permissions permissions =
+        save.isFile() ? save.permissions()
+                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther;
+    file.setPermissions(permissions);
+    file.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
 }
 
 qsizetype MinimumSize(int16_t drawCount) { return kFixedBytes + kRoundBytes * drawCount; }

@@ -48,8 +48,9 @@ QByteArray ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
 // Removes the temporary files that a write cut off before its end left beside
-// the file at path: the file's name, a dot and six letters, as the writer
-// names them. Nothing else is touched; a leftover that cannot be removed stays.
+// the file at path: the file's name, ".fenyra-tmp-" and six letters or digits,
+// as the writer names them. Nothing else is touched, not even a name that only
+// looks alike; a leftover that cannot be removed stays.
 void RemoveLeftovers(const QString& path);
 
 // The smallest file a game of drawCount rounds can take (every date text empty).

@@ -243,18 +243,21 @@ void TestDamagedSaves::leftoversOfACutOffWriteAreRemoved() {
     const QDir folder(game.doubles.folder.path());
     const QByteArray save = crafted(1, 10000, 20);
     writeBytes(folder.filePath(QStringLiteral("Save.ini")), save);
-    // What a write cut off before its end leaves, and names that only look alike.
-    writeBytes(folder.filePath(QStringLiteral("Save.ini.AbCdEf")), save);
-    const QStringList kept = {QStringLiteral("Save.ini.AbCdE"),   QStringLiteral("Save.ini.AbCdEfG"),
-                              QStringLiteral("Save.ini.Ab3dEf"),  QStringLiteral("save.ini.AbCdEf"),
-                              QStringLiteral("Save.ini-AbCdEf"),  QStringLiteral("Other.ini.AbCdEf"),
-                              QStringLiteral("Save.ini.AbCdEf.txt")};
+    // What a write cut off before its end leaves, and names that only look alike,
+    // a player's own copy of the save among them.
+    writeBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-AbC4Ef")), save);
+    const QStringList kept = {QStringLiteral("Save.ini.backup"),           QStringLiteral("Save.ini.AbCdEf"),
+                              QStringLiteral("Save.ini.fenyra-tmp-AbCdE"), QStringLiteral("Save.ini.fenyra-tmp-AbCdEfG"),
+                              QStringLiteral("Save.ini.fenyra-tmp-Ab_dEf"), QStringLiteral("save.ini.fenyra-tmp-AbCdEf"),
+                              QStringLiteral("Save.ini.FENYRA-TMP-AbCdEf"), QStringLiteral("Other.ini.fenyra-tmp-AbCdEf"),
+                              QStringLiteral("Save.ini.fenyra-tmp-AbCdEf.txt")};
     for (const QString& name : kept)
         writeBytes(folder.filePath(name), "not the game's");
-    QVERIFY(folder.mkdir(QStringLiteral("Save.ini.QwErTy")));
-    QVERIFY(QFile::link(folder.filePath(QStringLiteral("Other.ini.AbCdEf")),
-                        folder.filePath(QStringLiteral("Save.ini.LnKxYz"))));
-    const QStringList others = QStringList(kept) << QStringLiteral("Save.ini.QwErTy") << QStringLiteral("Save.ini.LnKxYz");
+    QVERIFY(folder.mkdir(QStringLiteral("Save.ini.fenyra-tmp-QwErTy")));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("Other.ini.fenyra-tmp-AbCdEf")),
+                        folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-LnKxYz"))));
+    const QStringList others = QStringList(kept) << QStringLiteral("Save.ini.fenyra-tmp-QwErTy")
+                                                << QStringLiteral("Save.ini.fenyra-tmp-LnKxYz");
 
     // The next start removes it and goes on with the save.
     game.start();
@@ -267,7 +270,7 @@ void TestDamagedSaves::leftoversOfACutOffWriteAreRemoved() {
     QCOMPARE(present, expected);
 
     // So does the next save.
-    writeBytes(folder.filePath(QStringLiteral("Save.ini.zYxWvU")), save);
+    writeBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-zY9WvU")), save);
     SaveData.Money = 777;
     QVERIFY(game.form().close());
     present = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);

@@ -96,6 +96,7 @@ private slots:
     void textsComeBackByteForByte_data();
     void textsComeBackByteForByte();
     void shorterSaveReplacesLongerFile();
+    void saveKeepsThePermissionsOfTheFileItReplaces();
     void damagedFileIsReportedAndLeftAsItWas_data();
     void damagedFileIsReportedAndLeftAsItWas();
     void everyTruncationOfAValidFileIsAnError();
@@ -234,6 +235,25 @@ void TestSaveFile::shorterSaveReplacesLongerFile() {
     form.reset();
     form = startGame();
     verifyRestored(saved, 1);
+}
+
+void TestSaveFile::saveKeepsThePermissionsOfTheFileItReplaces() {
+    using P = QFileDevice;
+    GameDoubles doubles;
+    auto form = startGame();
+    QVERIFY(form->close());
+    // A first save is readable by all and writable by its owner.
+    QCOMPARE(QFile::permissions(doubles.saveFile()) & (P::ReadUser | P::WriteUser | P::ReadGroup | P::WriteGroup |
+                                                      P::ReadOther | P::WriteOther),
+             P::ReadUser | P::WriteUser | P::ReadGroup | P::ReadOther);
+
+    const P::Permissions own = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+    QVERIFY(QFile::setPermissions(doubles.saveFile(), own));
+    form.reset();
+    form = startGame();
+    QVERIFY(form->close());
+    QCOMPARE(QFile::permissions(doubles.saveFile()), own);
+    QCOMPARE(QDir(doubles.folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Save.ini")});
 }
 
 void TestSaveFile::damagedFileIsReportedAndLeftAsItWas_data() {
