@@ -408,23 +408,26 @@ void TestSoundHeard::theRaceTuneLoopsUntilStopped() {
     QThread::msleep(600);
     // Past the tune's own end and well into its second round.
     recorder_.recordUntil(asked + tune.seconds() + 2.5);
-    const Loudness started = recorder_.loudness();
-    const Heard heard = Locate(recorder_.samples(), tune, asked - 0.05, asked + kSoon, 2.0);
-    delays_.push_back(heard.start - asked);
-    QString wrong = Compare(started, tune, heard.start, started.seconds() - heard.start - kWindow);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-
     // Sound effects switched off during the race: a new sound neither plays nor
     // stops the tune, but the stop at the finish still ends it.
     SaveData.SoundOn = 0;
+    const double offAt = recorder_.now() - asked;
     Sound(106);
     recorder_.recordUntil(recorder_.now() + 1.0);
     const double stopAsked = recorder_.now();
     Sound(0);
     recorder_.recordUntil(stopAsked + 1.5);
+
+    // Measured once the tune has ended, so that the measuring keeps nothing waiting.
     const Loudness recording = recorder_.loudness();
-    wrong = Compare(recording, tune, heard.start, stopAsked - heard.start - kLeeway);
-    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("with sound effects off: ") + wrong));
+    const Heard heard = Locate(recorder_.samples(), tune, asked - 0.05, asked + kSoon, 2.0);
+    delays_.push_back(heard.start - asked);
+    const QString wrong = Compare(recording, tune, heard.start, stopAsked - heard.start - kLeeway);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 (the tune is %2 s long; the thread was busy from 3.0 s "
+                                                        "to 3.6 s; sound effects were off from %3 s)")
+                                             .arg(wrong)
+                                             .arg(tune.seconds(), 0, 'f', 2)
+                                             .arg(offAt, 0, 'f', 2)));
 
     QVERIFY2(LoudestWindow(recording, stopAsked + kSoon, recording.seconds()) < kSilent,
              "the tune goes on after the stop");
