@@ -117,23 +117,34 @@ public:
 
     // Now, on the recording's time line (seconds from its first sample).
     double now() const { return clock_.nsecsElapsed() / 1e9 - origin_; }
-    // Lets the recording run until it holds `seconds` on the time line.
-    void recordUntil(double seconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (double(samples_.size()) / kRate < seconds && waited.elapsed() < 60000)
+    // Lets the recording run until it holds `seconds` on the time line; false if
+    // the recorder stopped before.
+    [[nodiscard]] bool recordUntil(double seconds) {
+        while (double(samples_.size()) / kRate < seconds) {
+            if (process_.state() != QProcess::Running) {
+                qWarning("parec stopped: %s", process_.readAllStandardError().constData());
+                return false;
+            }
             QTest::qWait(10);
+        }
+        return true;
     }
     Loudness loudness() const { return Loudness(samples_, kRate); }
     bool save(const QString& path) const {
         QByteArray pcm;
         for (float s : samples_) {
-            const qint16 v = qint16(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
+            const auto v = qToLittleEndian(qint16(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L)));
             pcm.append(reinterpret_cast<const char*>(&v), 2);
         }
         QByteArray head("RIFF");
-        auto le32 = [&head](quint32 v) { head.append(reinterpret_cast<const char*>(&v), 4); };
-        auto le16 = [&head](quint16 v) { head.append(reinterpret_cast<const char*>(&v), 2); };
+        auto le32 = [&head](quint32 v) {
+            v = qToLittleEndian(v);
+            head.append(reinterpret_cast<const char*>(&v), 4);
+        };
+        auto le16 = [&head](quint16 v) {
+            v = qToLittleEndian(v);
+            head.append(reinterpret_cast<const char*>(&v), 2);
+        };
         le32(quint32(36 + pcm.size()));
         head.append("WAVEfmt ");
         le32(16), le16(1), le16(1), le32(kRate), le32(kRate * 2), le16(2), le16(16);
@@ -314,7 +325,7 @@ void TestSoundHeard::init() {
 void TestSoundHeard::settle() {
     const double since = recorder_.now();
     for (int tries = 0; tries < 50; ++tries) {
-        recorder_.recordUntil(recorder_.now());
+        QVERIFY(recorder_.recordUntil(recorder_.now()));
         const Loudness l = recorder_.loudness();
         if (l.seconds() - since > 0.3 && LoudestWindow(l, l.seconds() - 0.3, l.seconds()) < kSilent)
             return;
@@ -340,7 +351,7 @@ void TestSoundHeard::aSoundIsHeardSoonForItsLength() {
 
     const double asked = recorder_.now();
     Sound(static_cast<int16_t>(number));
-    recorder_.recordUntil(asked + kSoon + clip.seconds() + 0.5);
+    QVERIFY(recorder_.recordUntil(asked + kSoon + clip.seconds() + 0.5));
     const Loudness recording = recorder_.loudness();
 
     QVERIFY2(LoudestWindow(recording, asked, asked + kSoon + clip.seconds()) >= kLoud, "nothing was heard");
@@ -380,7 +391,7 @@ void TestSoundHeard::aNewSoundReplacesTheOnePlaying() {
     Sound(static_cast<int16_t>(second));
     // Long enough to hear the first one to its end, or its loop going on.
     const double rest = std::min(one.seconds() - after, 3.0);
-    recorder_.recordUntil(askedSecond + std::max(rest, two.seconds() + kSoon) + 0.5);
+    QVERIFY(recorder_.recordUntil(askedSecond + std::max(rest, two.seconds() + kSoon) + 0.5));
     const Loudness recording = recorder_.loudness();
 
     const Heard heardOne = Locate(recorder_.samples(), one, askedFirst - 0.05, askedFirst + kSoon, after);
@@ -404,19 +415,19 @@ void TestSoundHeard::theRaceTuneLoopsUntilStopped() {
     Sound(105);
     // The game's thread is busy for a moment now and then (a window opening, a
     // draw chosen without a pause): the tune must not stop for it.
-    recorder_.recordUntil(asked + 3.0);
+    QVERIFY(recorder_.recordUntil(asked + 3.0));
     QThread::msleep(600);
     // Past the tune's own end and well into its second round.
-    recorder_.recordUntil(asked + tune.seconds() + 2.5);
+    QVERIFY(recorder_.recordUntil(asked + tune.seconds() + 2.5));
     // Sound effects switched off during the race: a new sound neither plays nor
     // stops the tune, but the stop at the finish still ends it.
     SaveData.SoundOn = 0;
     const double offAt = recorder_.now() - asked;
     Sound(106);
-    recorder_.recordUntil(recorder_.now() + 1.0);
+    QVERIFY(recorder_.recordUntil(recorder_.now() + 1.0));
     const double stopAsked = recorder_.now();
     Sound(0);
-    recorder_.recordUntil(stopAsked + 1.5);
+    QVERIFY(recorder_.recordUntil(stopAsked + 1.5));
 
     // Measured once the tune has ended, so that the measuring keeps nothing waiting.
     const Loudness recording = recorder_.loudness();
@@ -445,7 +456,7 @@ void TestSoundHeard::soundEffectsOffPlayNothing() {
         Sound(static_cast<int16_t>(number));
         QTest::qWait(50);
     }
-    recorder_.recordUntil(asked + 2.5);
+    QVERIFY(recorder_.recordUntil(asked + 2.5));
     const Loudness recording = recorder_.loudness();
     QVERIFY2(LoudestWindow(recording, asked, recording.seconds()) < kSilent,
              "a sound is heard with sound effects off");
@@ -454,7 +465,7 @@ void TestSoundHeard::soundEffectsOffPlayNothing() {
     SaveData.SoundOn = 1;
     const double again = recorder_.now();
     Sound(107);
-    recorder_.recordUntil(again + kSoon + 0.5);
+    QVERIFY(recorder_.recordUntil(again + kSoon + 0.5));
     QVERIFY(LoudestWindow(recorder_.loudness(), again, again + kSoon + 0.5) >= kLoud);
 }
 
@@ -473,7 +484,7 @@ void TestSoundHeard::askingForSoundsLetsNothingElseRun() {
     QTRY_VERIFY(ran);
 
     // And the sound asked for last is the one heard.
-    recorder_.recordUntil(asked + 1.0);
+    QVERIFY(recorder_.recordUntil(asked + 1.0));
     const Loudness recording = recorder_.loudness();
     const Clip clip = ClipOf(107);
     const Heard heard = Locate(recorder_.samples(), clip, asked - 0.3, asked + kSoon);
