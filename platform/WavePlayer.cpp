@@ -18,25 +18,25 @@ namespace {
 // Hands the samples to the sink, from the start again at the end when looping.
 class PcmSource final : public QIODevice {
 public:
-    PcmSource(const QByteArray* pcm, bool loop) : pcm_(pcm), loop_(loop) {}
+    PcmSource(const QByteArray& pcm, bool loop, QObject* parent) : QIODevice(parent), pcm_(pcm), loop_(loop) {}
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override {
-        if (loop_ && !pcm_->isEmpty())
+        if (loop_ && !pcm_.isEmpty())
             return std::numeric_limits<int>::max();
-        return (pcm_->size() - pos_) + QIODevice::bytesAvailable();
+        return (pcm_.size() - pos_) + QIODevice::bytesAvailable();
     }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
         qint64 written = 0;
         while (written < maxSize) {
-            if (pos_ >= pcm_->size()) {
-                if (!loop_ || pcm_->isEmpty())
+            if (pos_ >= pcm_.size()) {
+                if (!loop_ || pcm_.isEmpty())
                     break;
                 pos_ = 0;
             }
-            const qint64 n = std::min<qint64>(maxSize - written, pcm_->size() - pos_);
-            memcpy(data + written, pcm_->constData() + pos_, static_cast<size_t>(n));
+            const qint64 n = std::min<qint64>(maxSize - written, pcm_.size() - pos_);
+            memcpy(data + written, pcm_.constData() + pos_, static_cast<size_t>(n));
             pos_ += n;
             written += n;
         }
@@ -45,10 +45,12 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    const QByteArray* pcm_;
+    const QByteArray pcm_;  // shares the samples, so they stay while the sound plays
     bool loop_;
     qint64 pos_ = 0;
 };
+
+constexpr qint64 kQueuedMicroseconds = 1000000;
 
 quint32 le32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 quint16 le16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -88,28 +90,40 @@ WaveData ParseWave(const QByteArray& image) {
 }
 
 WavePlayer::WavePlayer() = default;
-WavePlayer::~WavePlayer() { stop(); }
 
-void WavePlayer::stop() {
+WavePlayer::~WavePlayer() {
+    // At the end of the program the sink goes at once, with the player.
     if (sink_)
         sink_->stop();
-    sink_.reset();
-    source_.reset();
+    delete sink_;
+}
+
+void WavePlayer::stop() {
+    if (!sink_)
+        return;
+    // The sound ends here; the sink itself is deleted later, from the event loop,
+    // because deleting it runs the event loop, and a game handler that asks for a
+    // sound must run to its end with no other event in between.
+    sink_->stop();
+    sink_->deleteLater();
+    sink_ = nullptr;
 }
 
 void WavePlayer::play(const QByteArray& wave, bool loop) {
     stop();
-    WaveData data = ParseWave(wave);
+    const WaveData data = ParseWave(wave);
     if (!data.valid)
         return;  // a sound that cannot be played is passed over in silence
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || !device.isFormatSupported(data.format))
         return;
-    current_ = std::move(data);
-    source_ = std::make_unique<PcmSource>(&current_.pcm, loop);
-    source_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, current_.format);
-    sink_->start(source_.get());
+    sink_ = new QAudioSink(device, data.format, this);
+    // The sink is fed from this thread; a second of samples queued ahead lets the
+    // race tune play on without a gap while a handler keeps the thread busy.
+    sink_->setBufferSize(data.format.bytesForDuration(kQueuedMicroseconds));
+    auto* source = new PcmSource(data.pcm, loop, sink_);
+    source->open(QIODevice::ReadOnly);
+    sink_->start(source);
 }
 
 namespace {

@@ -7,10 +7,9 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
-#include <memory>
+#include <QPointer>
 
 class QAudioSink;
-class QIODevice;
 
 namespace platform {
 
@@ -32,9 +31,9 @@ public:
     void stop() override;
 
 private:
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QIODevice> source_;
-    WaveData current_;  // the samples stay in memory while they play
+    // The sink of the sound playing, a child of the player; the samples it reads
+    // belong to its source, a child of the sink, and so stay while it plays.
+    QPointer<QAudioSink> sink_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@ packages=(
   libgl-dev libglx-dev libopengl-dev libvulkan-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth libxcb1-dev
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev
 )
