@@ -30,7 +30,7 @@ SaveRecord largestGame() {
     r.BarSpeed = 12;
     r.BonusWait = 20;
     r.SoundOn = 1;
-    r.EndingState = 1;
+    r.EndingState = EndingState::Played;
     r.ChatIndex = 77;
     testing_support::AppendRounds(
         r, kRounds, [](int k) { return (k % 5) * 400; },

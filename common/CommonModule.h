@@ -14,6 +14,15 @@ struct DrawNumbers {
     bool operator==(const DrawNumbers&) const = default;
 };
 
+// Who started the ending, and whether it has been played. Saved as its byte; a
+// damaged file may hold any other byte, which stays as it is.
+enum class EndingState : uint8_t {
+    NotPlayed = 0,   // the money has never reached a million
+    Played = 1,      // played or closed early: it never starts again
+    AfterRace = 2,   // due, started as the race window closed
+    AfterDraw = 3,   // due, started by a draw's prize
+};
+
 // The saved game: everything of a game that outlives a run, in file order.
 struct SaveRecord {
     std::vector<DrawNumbers> Numbers;   // per round
@@ -23,7 +32,7 @@ struct SaveRecord {
     int16_t BarSpeed = 0;               // pixels per tick of the draw bars
     int16_t BonusWait = 0;              // seconds of betting time before each race
     uint8_t SoundOn = 0;                // 1 sound effects on
-    uint8_t EndingState = 0;            // 0 not shown, 3 started after a draw, 2 after a race, 1 ended
+    ::EndingState EndingState = ::EndingState::NotPlayed;
     std::vector<QString> Dates;         // per round: date and time text
     QString MoneyCheck;                 // check text of Money
     int16_t ChatIndex = 0;              // the mascot's next line

@@ -117,28 +117,28 @@ void Form5::Timer2_Timer() {
     try {
         Tick = Add32(Tick, 1);
         switch (Phase) {
-        case 0:
+        case EndingPhase::Fade:
             // The fade: from near white on the first tick to black on the 255th.
             if (Tick == kFadeEnd) {
-                Phase = 1;
+                Phase = EndingPhase::Banner;
                 Tick = 0;
             } else {
                 const uint32_t grey = static_cast<uint32_t>(255 - Tick);
                 Pic->setBackColor(grey | grey << 8 | grey << 16);
             }
             break;
-        case 1:
+        case EndingPhase::Banner:
             if (Tick == 1)
                 DrawScatterPoints();
             if (Tick <= kFlightTicks) {
                 DrawTiles(kFlightTicks - Tick);
             } else if (Tick == kAssembledEnd) {
                 Tick = 0;
-                Phase = 2;
+                Phase = EndingPhase::Credits;
                 Timer2->setInterval(kTypingInterval);
             }
             break;
-        case 2: {
+        case EndingPhase::Credits: {
             const QString credits = EndingCredits();
             if (Tick <= credits.size()) {
                 // CRs break the lines; the label breaks its lines on LF.
@@ -146,14 +146,14 @@ void Form5::Timer2_Timer() {
                 shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 Label1->setText(shown);
             } else if (Tick == credits.size() + kCreditsHold) {
-                Phase = 3;
+                Phase = EndingPhase::Scatter;
                 Label1->setText(QString());
                 Timer2->setInterval(kFastInterval);
                 Tick = 0;
             }
             break;
         }
-        default:
+        case EndingPhase::Scatter:
             if (Tick == 1)
                 DrawScatterPoints();
             if (Tick <= kFlightTicks)

@@ -368,7 +368,7 @@ void Form1::Cla_Game() {
             Label3[j]->setText(QString());
         }
         Tick = 0;
-        DrawState = 0;
+        DrawState = DrawPhase::None;
         DrawIndex = 0;
         BarColors = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000};
         const int left = CenterLeft(Checked<int16_t>(WidthTwips()));

@@ -110,7 +110,12 @@ public:
     void MoveTwips(int left, int top);
 
     // ---- State variables --------------------------------------------------------------------
-    uint8_t DrawState = 0;                 // 0 no draw, 1 opening, 2 revealing
+    enum class DrawPhase : uint8_t {
+        None = 0,       // no draw running
+        Opening = 1,    // the draw panel opens
+        Revealing = 2,  // the bars grow and the numbers show
+    };
+    DrawPhase DrawState = DrawPhase::None;
     uint8_t DrawIndex = 0;                 // the number being revealed, 0 .. 4 (5 at the end)
     int16_t Tick = 0;                      // ticks of Timer1 within the phase
     std::array<uint8_t, 5> DrawnNumbers{}; // the round's numbers in reveal order

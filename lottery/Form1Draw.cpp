@@ -57,7 +57,7 @@ void Form1::Command6_Click() {
             }
             DrawnNumbers[i] = number;
         }
-        DrawState = 1;
+        DrawState = DrawPhase::Opening;
         Timer1->start();
         Command5->setEnabled(false);
         Command6->setEnabled(false);
@@ -76,9 +76,9 @@ void Form1::Timer1_Timer() {
     bool failed = false;
     try {
         Tick = Add16(Tick, 1);
-        if (DrawState == 1)
+        if (DrawState == DrawPhase::Opening)
             OpeningTick();
-        else if (DrawState == 2)
+        else if (DrawState == DrawPhase::Revealing)
             RevealingTick();
     } catch (const GameError& error) {
         Timer1->stop();
@@ -106,7 +106,7 @@ void Form1::OpeningTick() {
         card->move(card->x(), kCardTopDraw);
     SetHeightTwips(kDrawHeightTwips);
     TileBackground();
-    DrawState = 2;
+    DrawState = DrawPhase::Revealing;
     Tick = 0;
     MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
     AnnouncementOpen = true;
@@ -137,7 +137,7 @@ void Form1::RevealingTick() {
 }
 
 void Form1::CompleteBar() {
-    if (AnnouncementOpen || DrawState != 2 || DrawIndex > 4)
+    if (AnnouncementOpen || DrawState != DrawPhase::Revealing || DrawIndex > 4)
         return;
     PictureBox* bar = At(Picture5, DrawIndex);
     bar->surface().fillBox(0, 0, kBarWidth, kBarHeight, BgrColor(At(BarColors, DrawIndex)));

@@ -51,7 +51,7 @@ void Form1::Atari_Hazure() {
             OpenRace();
             return;
         }
-        const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterDraw);
+        const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::AfterDraw);
         Update_Label6();
         if (endingDue)
             OpenEnding(false);

@@ -46,7 +46,7 @@ bool Form1::CheckMoneyAtStartup() {
 
 void Form1::Form_Unload(bool& cancel) {
     RunHandler(QStringLiteral("Form1_Unload"), [this, &cancel] {
-        if (DrawState != 0) {
+        if (DrawState != DrawPhase::None) {
             MsgBox(QStringLiteral("抽選中は終了できません"), vbExclamation, QStringLiteral("終了できません"));
             cancel = true;
             return;

@@ -236,7 +236,7 @@ void Form4::BGameCla() {
         Speeds[static_cast<size_t>(race::PickFavourite(weights, Rnd()))] = 8;
         race::DrawLine(picture, race::StartLineX);
         race::DrawLine(picture, race::FinishLineX);
-        Racing = 0;
+        Racing = RaceState::Betting;
         Command1->setEnabled(true);
         Picture1->refresh();
         Tick = 0;
@@ -283,7 +283,7 @@ void Form4::ShowBet(int runner) {
 
 void Form4::Label3_Click(int index) {
     RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
-        if (Racing != 0)
+        if (Racing != RaceState::Betting)
             return;
         if (index < 0 || index > 4)
             Raise(ErrSubscript);
@@ -297,7 +297,7 @@ void Form4::Label3_Click(int index) {
 
 void Form4::mnuYen_Click(int index) {
     RunHandler(QStringLiteral("Form4.mnuYen_Click"), [this, index] {
-        if (Racing != 0 || PrizeMoney <= 0)
+        if (Racing != RaceState::Betting || PrizeMoney <= 0)
             return;
         const int32_t amount = At(race::FixedBets, index);
         const size_t target = BetTarget;
@@ -306,7 +306,7 @@ void Form4::mnuYen_Click(int index) {
             const int answer = MsgBox(QStringLiteral("すべての当選金を賭けますか"), vbQuestionYesNo,
                                       QStringLiteral("当選金が足りません"));
             if (answer == vbYes) {
-                if (Racing != 0)
+                if (Racing != RaceState::Betting)
                     return;
                 bet = Add32(bet, PrizeMoney);
                 PrizeMoney = 0;
@@ -325,7 +325,7 @@ void Form4::mnuYen_Click(int index) {
 
 void Form4::mnuAll_Click() {
     RunHandler(QStringLiteral("Form4.mnuAll_Click"), [this] {
-        if (Racing != 0)
+        if (Racing != RaceState::Betting)
             return;
         int32_t& bet = At(Bets, BetTarget);
         bet = Add32(bet, PrizeMoney);
@@ -338,7 +338,7 @@ void Form4::mnuAll_Click() {
 
 void Form4::mnuReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
-        if (Racing != 0)
+        if (Racing != RaceState::Betting)
             return;
         int32_t& bet = At(Bets, BetTarget);
         PrizeMoney = Add32(PrizeMoney, bet);
@@ -351,7 +351,7 @@ void Form4::mnuReset_Click() {
 
 void Form4::mnuAllReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
-        if (Racing != 0)
+        if (Racing != RaceState::Betting)
             return;
         for (size_t i = 0; i < 5; ++i) {
             PrizeMoney = Add32(PrizeMoney, Bets[i]);
@@ -365,12 +365,12 @@ void Form4::mnuAllReset_Click() {
 
 void Form4::mnuKakeru_Click() {
     RunHandler(QStringLiteral("Form4.mnuKakeru_Click"), [this] {
-        if (Racing != 0)
+        if (Racing != RaceState::Betting)
             return;
         QString defaultText = QString::number(PrizeMoney);
         for (;;) {
             const QString answer = InputBox(race::TypedAmountPrompt(PrizeMoney), kTypedTitle, defaultText);
-            if (Racing != 0)
+            if (Racing != RaceState::Betting)
                 return;
             const race::TypedAmount typed = race::ParseTypedAmount(answer);
             if (typed.kind == race::TypedAmount::Empty)
@@ -405,20 +405,20 @@ void Form4::Timer1_Timer() {
     const auto stopTimer = [this] { Timer1->stop(); };
     const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), stopTimer, [this] {
         Tick = Add32(Tick, 1);
-        if (Racing == 0) {
+        if (Racing == RaceState::Betting) {
             const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
             const int w = static_cast<int>(std::floor(BarStep));
             Picture3->surface().fillBox(x, 0, x + w, kBarHeight, BgrColor(kBarColor));
             Picture3->refresh();
             if (Tick / 10 > SaveData.BonusWait) {
                 Tick = 0;
-                Racing = 1;
+                Racing = RaceState::Running;
                 Command1->setEnabled(false);
                 Sound(105);
             }
             return;
         }
-        if (Racing != 1)
+        if (Racing != RaceState::Running)
             return;
 
         bool startLine = false;
@@ -431,7 +431,7 @@ void Form4::Timer1_Timer() {
                 // The race ends before the result box waits for the player.
                 Timer1->stop();
                 Haitou(static_cast<uint8_t>(i));
-                Racing = 0;
+                Racing = RaceState::Betting;
                 Tick = 0;
                 BGameCla();
                 Sound(0);
@@ -443,7 +443,7 @@ void Form4::Timer1_Timer() {
                             Picture2->surface().image(), TileX, startLine, Positions, Tick % 3);
         Picture1->refresh();
     });
-    if (!ok && Racing == 1)
+    if (!ok && Racing == RaceState::Running)
         VoidRace();
 }
 
@@ -457,7 +457,7 @@ void Form4::VoidRace() {
             Label3[i]->setText(kZeroBet);
         }
         Sound(0);
-        Racing = 0;
+        Racing = RaceState::Betting;
         Tick = 0;
         BGameCla();
     });
@@ -488,7 +488,7 @@ void Form4::Form_Unload(bool& cancel) {
     cancel = false;
     bool endingDue = false;
     const bool ok = RunHandler(QStringLiteral("Form4.Form_Unload"), [&] {
-        if (Racing == 1) {
+        if (Racing == RaceState::Running) {
             MsgBox(QStringLiteral("レース中は終了できません"), vbExclamation, QStringLiteral("ボーナス"));
             cancel = true;
             return;
@@ -507,7 +507,7 @@ void Form4::Form_Unload(bool& cancel) {
         Timer1->stop();
         Sound(0);
         MsgBox(race::LeaveSummaryText(PrizeMoney), vbInformation, QStringLiteral("ボーナス"));
-        endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterRace);
+        endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::AfterRace);
     });
     if (cancel)
         return;

@@ -58,7 +58,11 @@ public:
     // ---- State variables --------------------------------------------------------------------
     std::array<int32_t, 5> Bets{};         // yen on runner i
     uint8_t BetTarget = 0;                 // the runner the bet menu acts on
-    uint8_t Racing = 0;                    // 0 betting time, 1 race running
+    enum class RaceState : uint8_t {
+        Betting = 0,  // the betting time runs
+        Running = 1,  // the runners race
+    };
+    RaceState Racing = RaceState::Betting;
     int32_t Tick = 0;                      // ticks of the betting time or the race
     std::array<int16_t, 5> Positions{};    // x of runner i's sprite
     std::array<float, 5> Odds{};           // payout multiple of runner i

@@ -187,13 +187,13 @@ void TestDamagedSaves::craftedFiles() {
     if (play == WinTheRace) {
         buyCardZero(f);
         QTest::mouseClick(f.Command6, Qt::LeftButton);
-        for (int tick = 0; tick < 1000 && f.DrawState != 0; ++tick)
+        for (int tick = 0; tick < 1000 && f.DrawState != Form1::DrawPhase::None; ++tick)
             f.Timer1_Timer();
         Form4* race = Form4::Instance();
         QVERIFY(race);
         QCOMPARE(PrizeMoney, 2500);
         QVERIFY(!race->Timer1->isActive());
-        QCOMPARE(race->Racing, uint8_t(0));
+        QCOMPARE(race->Racing, Form4::RaceState::Betting);
         QVERIFY(race->Command1->isEnabled());
         QTest::mouseClick(race->Command1, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -214,7 +214,7 @@ void TestDamagedSaves::craftedFiles() {
         }
         QCOMPARE(SaveData.Money, money);
         QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は") + FormatYen(money) + QStringLiteral("円です"));
-        QCOMPARE(f.DrawState, uint8_t(0));
+        QCOMPARE(f.DrawState, Form1::DrawPhase::None);
         QCOMPARE(DrawCount, rounds);
         QCOMPARE(SaveData.Dates.size(), size_t(rounds));
     }
