@@ -4,8 +4,11 @@
 #include "platform/Errors.h"
 
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The five numbers drawn in one round, in the order of their reveal.
@@ -73,35 +76,38 @@ void ReportError(int32_t number, const QString& label);
 // The full path of "Save.ini" in the program's folder.
 QString SaveFilePath();
 
+// Runs a handler's steps and gives back the number of the error that stopped
+// them, or nothing when they ran to the end.
+template <typename Body>
+std::optional<int32_t> ErrorOfSteps(Body&& body) {
+    try {
+        body();
+        return std::nullopt;
+    } catch (const platform::GameError& error) {
+        return error.number;
+    } catch (const std::bad_alloc&) {
+        return platform::ErrOutOfMemory;
+    }
+}
+
 // Runs one event handler's steps; an error stops them and is reported under the
 // handler's label. Returns false when an error was reported.
 template <typename Body>
 bool RunHandler(const QString& label, Body&& body) {
-    try {
-        body();
-        return true;
-    } catch (const platform::GameError& error) {
-        ReportError(error.number, label);
-    } catch (const std::bad_alloc&) {
-        ReportError(platform::ErrOutOfMemory, label);
-    }
-    return false;
+    const std::optional<int32_t> error = ErrorOfSteps(std::forward<Body>(body));
+    if (error)
+        ReportError(*error, label);
+    return !error;
 }
 
-// As above, for a timer's handler: `beforeReport` runs between the error and its
-// report (a timer stops there, so no tick runs under the error dialogs).
-template <typename BeforeReport, typename Body>
-bool RunHandler(const QString& label, BeforeReport&& beforeReport, Body&& body) {
-    int32_t number = 0;
-    try {
-        body();
-        return true;
-    } catch (const platform::GameError& error) {
-        number = error.number;
-    } catch (const std::bad_alloc&) {
-        number = platform::ErrOutOfMemory;
+// As above, for a timer's handler: an error stops the timer before it is
+// reported, so that no tick runs (and fails anew) under the error dialogs.
+template <typename Body>
+bool RunTimerHandler(QTimer& timer, const QString& label, Body&& body) {
+    const std::optional<int32_t> error = ErrorOfSteps(std::forward<Body>(body));
+    if (error) {
+        timer.stop();
+        ReportError(*error, label);
     }
-    beforeReport();
-    ReportError(number, label);
-    return false;
+    return !error;
 }

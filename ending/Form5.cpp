@@ -114,7 +114,7 @@ void Form5::Form_Load() {
 }
 
 void Form5::Timer2_Timer() {
-    try {
+    RunTimerHandler(*Timer2, QStringLiteral("Form5.Timer2_Timer"), [this] {
         Tick = Add32(Tick, 1);
         switch (Phase) {
         case EndingPhase::Fade:
@@ -162,15 +162,7 @@ void Form5::Timer2_Timer() {
                 close();
             break;
         }
-    } catch (const GameError& error) {
-        // Stopped before the report: the report's box waits for the player while
-        // the timer would otherwise go on and fail again under it.
-        Timer2->stop();
-        ReportError(error.number, QStringLiteral("Form5.Timer2_Timer"));
-    } catch (const std::bad_alloc&) {
-        Timer2->stop();
-        ReportError(ErrOutOfMemory, QStringLiteral("Form5.Timer2_Timer"));
-    }
+    });
 }
 
 void Form5::DrawScatterPoints() {

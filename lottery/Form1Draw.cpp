@@ -73,23 +73,14 @@ void Form1::Timer1_Timer() {
     // those ticks do nothing, and the bars start once the box is closed.
     if (AnnouncementOpen)
         return;
-    bool failed = false;
-    try {
+    const bool ok = RunTimerHandler(*Timer1, QStringLiteral("Form1.Timer1_Timer"), [this] {
         Tick = Add16(Tick, 1);
         if (DrawState == DrawPhase::Opening)
             OpeningTick();
         else if (DrawState == DrawPhase::Revealing)
             RevealingTick();
-    } catch (const GameError& error) {
-        Timer1->stop();
-        ReportError(error.number, QStringLiteral("Form1.Timer1_Timer"));
-        failed = true;
-    } catch (const std::bad_alloc&) {
-        Timer1->stop();
-        ReportError(ErrOutOfMemory, QStringLiteral("Form1.Timer1_Timer"));
-        failed = true;
-    }
-    if (failed)
+    });
+    if (!ok)
         EndFailedDraw();
 }
 

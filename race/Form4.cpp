@@ -400,10 +400,7 @@ void Form4::mnuKakeru_Click() {
 // ---- The race -----------------------------------------------------------------------------------
 
 void Form4::Timer1_Timer() {
-    // On an error the timer stops before the report: the error dialogs are modal
-    // and ticks would otherwise go on under them, each failing anew.
-    const auto stopTimer = [this] { Timer1->stop(); };
-    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), stopTimer, [this] {
+    const bool ok = RunTimerHandler(*Timer1, QStringLiteral("Form4.Timer1_Timer"), [this] {
         Tick = Add32(Tick, 1);
         if (Racing == RaceState::Betting) {
             const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
