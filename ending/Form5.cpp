@@ -4,6 +4,7 @@
 #include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -55,7 +56,6 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     // A fixed tool window without a caption: a small title bar with its close box
     // alone, and no place in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setWindowIcon(GameIcon());
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
@@ -91,19 +91,9 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
 
-Form5::~Form5() {
-    if (g_form5 == this)
-        g_form5 = nullptr;
-}
+Form5::~Form5() = default;
 
-Form5* Form5::ShowForm() {
-    if (!g_form5) {
-        g_form5 = new Form5();
-        g_form5->Form_Load();
-    }
-    g_form5->show();
-    return g_form5;
-}
+Form5* Form5::ShowForm(QObject* owner) { return ShowWindow(g_form5, owner); }
 
 // Centred on the screen; the ending starts with the window.
 void Form5::Form_Load() {
@@ -200,7 +190,5 @@ void Form5::Form_Unload() {
     // The window that opened the ending decides what comes back.
     emit Unloaded();
     lottery::EndingOver(SaveData);
-    // Unloaded: the next ShowForm loads a new window.
-    if (g_form5 == this)
-        g_form5 = nullptr;
+    UnloadWindow(g_form5, this);
 }

@@ -34,8 +34,9 @@ public:
     explicit Form5(QWidget* parent = nullptr);
     ~Form5() override;
 
-    // Loads the window if it is not loaded and shows it.
-    static Form5* ShowForm();
+    // Loads the window if it is not loaded (running its Load) and shows it. A
+    // loaded window lives no longer than its owner.
+    static Form5* ShowForm(QObject* owner = nullptr);
     // The window that is loaded, or nullptr.
     static Form5* Instance();
 

@@ -9,11 +9,12 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 using namespace platform;
 
 namespace {
-Form1* g_form1 = nullptr;
+QPointer<Form1> g_form1;
 
 const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -73,10 +74,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     DefaultButtonFollowsFocus(this, Command6);
 }
 
-Form1::~Form1() {
-    if (g_form1 == this)
-        g_form1 = nullptr;
-}
+Form1::~Form1() = default;
 
 void Form1::BuildDesign() {
     Image1 = new QLabel(this);

@@ -4,6 +4,7 @@
 #include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -15,7 +16,7 @@
 using namespace platform;
 
 namespace {
-Form4* g_form4 = nullptr;
+QPointer<Form4> g_form4;
 
 const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -50,21 +51,10 @@ QFrame* makeFrame(QWidget* parent) {
 
 Form4* Form4::Instance() { return g_form4; }
 
-Form4* Form4::ShowForm() {
-    if (g_form4) {
-        g_form4->show();
-        return g_form4;
-    }
-    auto* form = new Form4();
-    form->Form_Load();
-    form->show();
-    return form;
-}
+Form4* Form4::ShowForm(QObject* owner) { return ShowWindow(g_form4, owner); }
 
 Form4::Form4(QWidget* parent) : QWidget(parent) {
-    g_form4 = this;
     EnsureGameResources();
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Fenyra\u3000～ぽるみ～\u3000ボーナス！"));
     setWindowIcon(GameIcon());
@@ -80,10 +70,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     DefaultButtonFollowsFocus(this, nullptr);
 }
 
-Form4::~Form4() {
-    if (g_form4 == this)
-        g_form4 = nullptr;
-}
+Form4::~Form4() = default;
 
 void Form4::BuildDesign() {
     // The betting-time bar along the bottom edge, as wide as the window.
@@ -521,10 +508,7 @@ void Form4::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // The window is unloaded now, although Qt deletes it only later: the next
-    // showing loads a new one.
-    if (g_form4 == this)
-        g_form4 = nullptr;
+    UnloadWindow(g_form4, this);
 }
 
 void Form4::paintEvent(QPaintEvent*) {

@@ -24,8 +24,9 @@ public:
     explicit Form4(QWidget* parent = nullptr);
     ~Form4() override;
 
-    // Loads the window if it is not loaded and shows it.
-    static Form4* ShowForm();
+    // Loads the window if it is not loaded (running its Load) and shows it. A
+    // loaded window lives no longer than its owner.
+    static Form4* ShowForm(QObject* owner = nullptr);
     // The race window that is loaded, or nullptr.
     static Form4* Instance();
 
