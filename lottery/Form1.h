@@ -88,7 +88,6 @@ public:
     void ComeBack();
 
     // ---- Saved game and money check --------------------------------------------------------
-    void FillCodeTable();
     QString EncodeMoneyCheck(int32_t money);
     int32_t DecodeMoneyCheck(const QString& check);
     // Reads DrawCount and SaveData from "Save.ini".
@@ -120,7 +119,6 @@ public:
     int16_t Tick = 0;                      // ticks of Timer1 within the phase
     std::array<uint8_t, 5> DrawnNumbers{}; // the round's numbers in reveal order
     std::array<int32_t, 5> BarColors{};    // colour of each draw bar
-    std::array<QString, 100> CodeTable;    // codes of the money check
     std::array<QString, 170> ChatLines;    // the mascot's lines
     bool AnnouncementOpen = false;         // the round's announcement box is open
     bool EnterPending = false;             // an Enter went through the key handler ...

@@ -365,6 +365,16 @@ QString Code(int k) {
     return QString::fromLatin1(code, 2);
 }
 
+const Table& GameTable() {
+    static const Table table = [] {
+        Table codes;
+        for (int k = 0; k < 100; ++k)
+            codes[static_cast<size_t>(k)] = Code(k);
+        return codes;
+    }();
+    return table;
+}
+
 QString NegativeMark() { return QStringLiteral("-="); }
 
 QString Encode(int32_t money, const Table& table) {

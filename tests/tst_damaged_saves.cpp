@@ -24,16 +24,6 @@ enum Play {
     PressF7AndDraw,   // F7, then 抽選
 };
 
-const moneycheck::Table& codeTable() {
-    static const moneycheck::Table table = [] {
-        moneycheck::Table t;
-        for (int k = 0; k < 100; ++k)
-            t[static_cast<size_t>(k)] = moneycheck::Code(k);
-        return t;
-    }();
-    return table;
-}
-
 // A save with a valid check text whose first date is dateBytes of 0xFF when
 // dateBytes is not 0.
 QByteArray crafted(int rounds, int32_t money, int16_t bonusWait, int dateBytes = 0) {
@@ -50,7 +40,7 @@ QByteArray crafted(int rounds, int32_t money, int16_t bonusWait, int dateBytes =
     }
     if (dateBytes > 0)
         r.Dates[0] = QString(dateBytes, QLatin1Char('X'));
-    r.MoneyCheck = moneycheck::Encode(money, codeTable());
+    r.MoneyCheck = moneycheck::Encode(money, moneycheck::GameTable());
     QByteArray bytes = savefile::Encode(static_cast<int16_t>(rounds), r);
     if (dateBytes > 0) {
         const qsizetype at = bytes.indexOf(QByteArray(dateBytes, 'X'));
@@ -228,7 +218,7 @@ void TestDamagedSaves::craftedFiles() {
     const QByteArray saved = readBytes(path);
     const savefile::SavedGame back = savefile::Decode(saved);
     QCOMPARE(back.record.Money, moneyAfter);
-    QCOMPARE(moneycheck::Decode(back.record.MoneyCheck, codeTable()), moneyAfter);
+    QCOMPARE(moneycheck::Decode(back.record.MoneyCheck, moneycheck::GameTable()), moneyAfter);
     if (play == JustClose) {
         // Every byte up to the check text comes back as it was read.
         const qsizetype beforeCheck = file.size() - 2 - 2 - moneycheck::CheckLength;

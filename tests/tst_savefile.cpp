@@ -219,12 +219,7 @@ void TestSaveFile::textsComeBackByteForByte() {
 void TestSaveFile::shorterSaveReplacesLongerFile() {
     GameDoubles doubles;
     SaveRecord longer = playedGame(1000);
-    longer.MoneyCheck = moneycheck::Encode(longer.Money, [] {
-        moneycheck::Table t;
-        for (int k = 0; k < 100; ++k)
-            t[static_cast<size_t>(k)] = moneycheck::Code(k);
-        return t;
-    }());
+    longer.MoneyCheck = moneycheck::Encode(longer.Money, moneycheck::GameTable());
     writeBytes(doubles.saveFile(), savefile::Encode(1000, longer));
 
     auto form = startGame();
