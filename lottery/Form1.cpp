@@ -319,10 +319,7 @@ void Form1::Form_Activate() {
 }
 
 void Form1::TileBackground() {
-    const QImage& tile = Picture6->surface().image();
-    for (int c = 0; c <= 6; ++c)
-        for (int r = 0; r <= 23; ++r)
-            BitBlt(Background.image(), 108 * c, 27 * r, 108, 27, tile, 0, 0, Rop::SrcCopy);
+    TileSurface(Background, Picture6->surface().image(), 7, 24);
     update();
 }
 

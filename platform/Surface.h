@@ -46,6 +46,10 @@ private:
 // SrcCopy replaces, SrcAnd keeps dst AND src, SrcInvert gives dst XOR src.
 void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy, Rop rop);
 
+// Lays columns x rows copies of the tile side by side on the surface, from its
+// top left corner: the tiled background of a window.
+void TileSurface(Surface& surface, const QImage& tile, int columns, int rows);
+
 // A picture box: a child control with its own persistent surface, a background
 // colour and an optional fixed single border.
 class PictureBox : public QWidget {

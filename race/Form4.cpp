@@ -184,9 +184,7 @@ void Form4::Form_Load() {
         Randomize();
         // The background is the game's tile, the one the main window shows too.
         const QImage tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i <= 7; ++i)
-            for (int j = 0; j <= 22; ++j)
-                BitBlt(Background.image(), i * 108, j * 27, 108, 27, tile, 0, 0, Rop::SrcCopy);
+        TileSurface(Background, tile, 8, 23);
         update();
         BGameCla();
         MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
