@@ -1,3 +1,5 @@
+// The race window: its design, the set-up of each race, the race and its payout,
+// and leaving with the pool as the round's prize.
 #include "race/Form4.h"
 
 #include "common/CommonModule.h"
@@ -7,8 +9,6 @@
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
-#include <QCursor>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -36,8 +36,6 @@ const std::array<QString, 5> kDesignCaptions{
     QStringLiteral("3番\u3000緑太郎\u3000×5"), QStringLiteral("4番\u3000紫太郎\u3000×10"),
     QStringLiteral("5番\u3000黄太郎\u3000×50")};
 
-const QString kZeroBet = QStringLiteral("0円");
-const QString kTypedTitle = QStringLiteral("もっと細かく賭ける");
 
 QFrame* makeFrame(QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -48,6 +46,8 @@ QFrame* makeFrame(QWidget* parent) {
     return frame;
 }
 }  // namespace
+
+QString Form4::ZeroBet() { return QStringLiteral("0円"); }
 
 Form4* Form4::Instance() { return g_form4; }
 
@@ -120,7 +120,7 @@ void Form4::BuildDesign() {
         PlaceTwips(name, 120, 360 + 360 * i, 2175, 225);
         Label2[static_cast<size_t>(i)] = name;
 
-        auto* bet = new QLabel(kZeroBet, Frame2);
+        auto* bet = new QLabel(ZeroBet(), Frame2);
         bet->setFont(DesignFont(kGothic, 9.75));
         bet->setAlignment(Qt::AlignCenter);
         bet->setFrameShape(QFrame::Box);
@@ -150,31 +150,6 @@ void Form4::BuildDesign() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-}
-
-void Form4::BuildMenu() {
-    Popmenu = new QMenu(QStringLiteral("Popmenu"), this);
-    const std::array<QString, 7> amounts{QStringLiteral("100円賭ける"),  QStringLiteral("300円賭ける"),
-                                         QStringLiteral("500円賭ける"),  QStringLiteral("1000円賭ける"),
-                                         QStringLiteral("5000円賭ける"), QStringLiteral("1万円賭ける"),
-                                         QStringLiteral("10万円賭ける")};
-    for (int k = 0; k < 7; ++k) {
-        auto* item = Popmenu->addAction(amounts[static_cast<size_t>(k)]);
-        connect(item, &QAction::triggered, this, [this, k] { mnuYen_Click(k); });
-        mnuYen[static_cast<size_t>(k)] = item;
-    }
-    mnuLine1 = Popmenu->addSeparator();
-    mnuAll = Popmenu->addAction(QStringLiteral("すべての当選金を賭ける"));
-    connect(mnuAll, &QAction::triggered, this, [this] { mnuAll_Click(); });
-    mnuLine2 = Popmenu->addSeparator();
-    mnuReset = Popmenu->addAction(QStringLiteral("賭け金をリセット"));
-    connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });
-    mnuline4 = Popmenu->addSeparator();
-    mnuAllReset = Popmenu->addAction(QStringLiteral("すべての賭け金をリセット"));
-    connect(mnuAllReset, &QAction::triggered, this, [this] { mnuAllReset_Click(); });
-    mnuLine3 = Popmenu->addSeparator();
-    mnuKakeru = Popmenu->addAction(kTypedTitle);
-    connect(mnuKakeru, &QAction::triggered, this, [this] { mnuKakeru_Click(); });
 }
 
 // ---- Loading and set-up -----------------------------------------------------------------------
@@ -208,7 +183,7 @@ void Form4::BGameCla() {
         race::DrawGround(picture, sheet, TileX);
         for (int i = 0; i < 5; ++i) {
             Bets[static_cast<size_t>(i)] = 0;
-            Label3[static_cast<size_t>(i)]->setText(kZeroBet);
+            Label3[static_cast<size_t>(i)]->setText(ZeroBet());
             Draw(static_cast<uint8_t>(i), race::StandingFrame, race::StartX);
             Positions[static_cast<size_t>(i)] = race::StartX;
         }
@@ -243,142 +218,6 @@ void Form4::UpdateLabel() {
         Text1->setPlainText(race::ExplanationText(PrizeMoney));
         Label1->setText(race::PoolCaption(PrizeMoney));
         Label1->adjustSize();
-    });
-}
-
-// ---- Betting ------------------------------------------------------------------------------------
-
-bool Form4::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (int i = 0; i < 5; ++i) {
-            QLabel* label = Label3[static_cast<size_t>(i)];
-            if (watched == label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
-                Label3_Click(i);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form4::ShowBet(int runner) {
-    Label3[static_cast<size_t>(runner)]->setText(race::BetLabelText(Bets[static_cast<size_t>(runner)]));
-}
-
-void Form4::Label3_Click(int index) {
-    RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
-        if (Racing != RaceState::Betting)
-            return;
-        if (index < 0 || index > 4)
-            Raise(ErrSubscript);
-        BetTarget = static_cast<uint8_t>(index);
-        Sound(108);
-        // A modal wait: the race timer keeps running, and the chosen item
-        // tests for a running race itself.
-        Popmenu->exec(QCursor::pos());
-    });
-}
-
-void Form4::mnuYen_Click(int index) {
-    RunHandler(QStringLiteral("Form4.mnuYen_Click"), [this, index] {
-        if (Racing != RaceState::Betting || PrizeMoney <= 0)
-            return;
-        const int32_t amount = At(race::FixedBets, index);
-        const size_t target = BetTarget;
-        int32_t& bet = At(Bets, target);
-        if (PrizeMoney < amount) {
-            const int answer = MsgBox(QStringLiteral("すべての当選金を賭けますか"), vbQuestionYesNo,
-                                      QStringLiteral("当選金が足りません"));
-            if (answer == vbYes) {
-                if (Racing != RaceState::Betting)
-                    return;
-                bet = Add32(bet, PrizeMoney);
-                PrizeMoney = 0;
-                Sound(106);
-            }
-        } else {
-            const int32_t pool = Sub32(PrizeMoney, amount);
-            bet = Add32(bet, amount);
-            PrizeMoney = pool;
-            Sound(106);
-        }
-        ShowBet(static_cast<int>(target));
-        UpdateLabel();
-    });
-}
-
-void Form4::mnuAll_Click() {
-    RunHandler(QStringLiteral("Form4.mnuAll_Click"), [this] {
-        if (Racing != RaceState::Betting)
-            return;
-        int32_t& bet = At(Bets, BetTarget);
-        bet = Add32(bet, PrizeMoney);
-        PrizeMoney = 0;
-        ShowBet(BetTarget);
-        UpdateLabel();
-        Sound(106);
-    });
-}
-
-void Form4::mnuReset_Click() {
-    RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
-        if (Racing != RaceState::Betting)
-            return;
-        int32_t& bet = At(Bets, BetTarget);
-        PrizeMoney = Add32(PrizeMoney, bet);
-        bet = 0;
-        Label3[BetTarget]->setText(kZeroBet);
-        UpdateLabel();
-        Sound(108);
-    });
-}
-
-void Form4::mnuAllReset_Click() {
-    RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
-        if (Racing != RaceState::Betting)
-            return;
-        for (size_t i = 0; i < 5; ++i) {
-            PrizeMoney = Add32(PrizeMoney, Bets[i]);
-            Bets[i] = 0;
-            Label3[i]->setText(kZeroBet);
-        }
-        Sound(108);
-        UpdateLabel();
-    });
-}
-
-void Form4::mnuKakeru_Click() {
-    RunHandler(QStringLiteral("Form4.mnuKakeru_Click"), [this] {
-        if (Racing != RaceState::Betting)
-            return;
-        QString defaultText = QString::number(PrizeMoney);
-        for (;;) {
-            const QString answer = InputBox(race::TypedAmountPrompt(PrizeMoney), kTypedTitle, defaultText);
-            if (Racing != RaceState::Betting)
-                return;
-            const race::TypedAmount typed = race::ParseTypedAmount(answer);
-            if (typed.kind == race::TypedAmount::Empty)
-                return;
-            if (typed.kind == race::TypedAmount::Invalid) {
-                MsgBox(QStringLiteral("数値が不正です"), vbExclamation, kTypedTitle);
-                defaultText.clear();
-                continue;
-            }
-            if (PrizeMoney < typed.value) {
-                MsgBox(QStringLiteral("当選金が足りません"), vbExclamation, kTypedTitle);
-                defaultText = answer;
-                continue;
-            }
-            int32_t& bet = At(Bets, BetTarget);
-            const int32_t pool = Sub32(PrizeMoney, typed.value);
-            bet = Add32(bet, typed.value);
-            PrizeMoney = pool;
-            Sound(106);
-            UpdateLabel();
-            ShowBet(BetTarget);
-            return;
-        }
     });
 }
 
@@ -436,7 +275,7 @@ void Form4::VoidRace() {
         for (size_t i = 0; i < 5; ++i) {
             PrizeMoney = Add32(PrizeMoney, Bets[i]);
             Bets[i] = 0;
-            Label3[i]->setText(kZeroBet);
+            Label3[i]->setText(ZeroBet());
         }
         Sound(0);
         Racing = RaceState::Betting;

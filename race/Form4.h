@@ -117,6 +117,8 @@ private:
     void BuildMenu();
     // After an error has stopped the timer in the middle of a race.
     void VoidRace();
-    // Adds to the bet on BetTarget from the pool and shows it.
+    // Shows the bet on a runner in its label.
     void ShowBet(int runner);
+    // The label of a runner without a bet.
+    static QString ZeroBet();
 };
