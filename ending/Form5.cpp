@@ -71,7 +71,7 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25));
+    Label1->setFont(DesignFont(PMincho, 11.25));
     SetForeColor(Label1, kCreditsRed);
 
     const QImage banner = QImage(QStringLiteral(":/pictures/ending.bmp")).convertToFormat(QImage::Format_RGB32);

@@ -18,14 +18,14 @@
 namespace platform {
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    QFont::insertSubstitutions(PMincho.toString(), {QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝")});
+    QFont::insertSubstitutions(Mincho.toString(), {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
+    QFont::insertSubstitutions(PGothic.toString(), {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
+    QFont::insertSubstitutions(Gothic.toString(), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
 }
 
-QFont DesignFont(const QString& family, double points, bool bold) {
-    QFont font(family);
+QFont DesignFont(QStringView family, double points, bool bold) {
+    QFont font(family.toString());
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     return font;
@@ -133,7 +133,7 @@ void PrepareApplication(QApplication& app) {
     // itself during a bonus race).
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(GameIcon());
-    app.setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    app.setFont(DesignFont(PGothic, 9));
 }
 
 }  // namespace platform

@@ -18,9 +18,6 @@ using namespace platform;
 namespace {
 QPointer<Form4> g_form4;
 
-const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
 
 constexpr int kWidthTwips = 11895;
 constexpr int kHeightTwips = 8520;
@@ -95,7 +92,7 @@ void Form4::BuildDesign() {
     Picture2->hide();
 
     Label1 = new QLabel(QStringLiteral("太郎のレースに投票してください"), this);
-    Label1->setFont(DesignFont(kGothic, 14.25));
+    Label1->setFont(DesignFont(PGothic, 14.25));
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     SetForeColor(Label1, 0x000000FF);
     Label1->move(TwipsToPixels(240), TwipsToPixels(360));
@@ -108,12 +105,12 @@ void Form4::BuildDesign() {
     PlaceTwips(Frame1, 240, 5520, 11415, 2535);
 
     Frame2 = makeFrame(Frame1);
-    Frame2->setFont(DesignFont(kGothic, 11.25));
+    Frame2->setFont(DesignFont(PGothic, 11.25));
     PlaceTwips(Frame2, 120, 240, 3855, 2175);
 
     for (int i = 0; i < 5; ++i) {
         auto* name = new QLabel(kDesignCaptions[static_cast<size_t>(i)], Frame2);
-        name->setFont(DesignFont(kFixedGothic, 11.25));
+        name->setFont(DesignFont(Gothic, 11.25));
         name->setAutoFillBackground(true);
         SetBackColor(name, kRunnerColors[static_cast<size_t>(i)]);
         SetForeColor(name, 0x00000000);
@@ -121,7 +118,7 @@ void Form4::BuildDesign() {
         Label2[static_cast<size_t>(i)] = name;
 
         auto* bet = new QLabel(ZeroBet(), Frame2);
-        bet->setFont(DesignFont(kGothic, 9.75));
+        bet->setFont(DesignFont(PGothic, 9.75));
         bet->setAlignment(Qt::AlignCenter);
         bet->setFrameShape(QFrame::Box);
         bet->setAutoFillBackground(true);
@@ -142,7 +139,7 @@ void Form4::BuildDesign() {
     PlaceTwips(Image2, 9120, 600, 2100, 615);
 
     Command1 = new QPushButton(QStringLiteral("DropOut"), Frame1);
-    Command1->setFont(DesignFont(kMincho, 14.25, true));
+    Command1->setFont(DesignFont(PMincho, 14.25, true));
     Command1->setAutoDefault(false);
     PlaceTwips(Command1, 9240, 1560, 2055, 855);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
