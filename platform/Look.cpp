@@ -39,23 +39,24 @@ QIcon GameIcon() {
     EnsureGameResources();
     return QIcon(QPixmap(QStringLiteral(":/pictures/mascot.png"))); }
 
-void SetBackColor(QWidget* widget, uint32_t bgr) {
+namespace {
+// Gives the roles of the widget's palette one colour.
+void setRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, uint32_t bgr) {
     QPalette pal = widget->palette();
     const QColor c = BgrColor(bgr);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Button, c);
+    for (const QPalette::ColorRole role : roles)
+        pal.setColor(role, c);
     widget->setPalette(pal);
+}
+}  // namespace
+
+void SetBackColor(QWidget* widget, uint32_t bgr) {
+    setRoles(widget, {QPalette::Window, QPalette::Base, QPalette::Button}, bgr);
     widget->setAutoFillBackground(true);
 }
 
 void SetForeColor(QWidget* widget, uint32_t bgr) {
-    QPalette pal = widget->palette();
-    const QColor c = BgrColor(bgr);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
-    widget->setPalette(pal);
+    setRoles(widget, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, bgr);
 }
 
 namespace {

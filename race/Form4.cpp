@@ -269,11 +269,8 @@ void Form4::VoidRace() {
     // A race that an error has stopped cannot be finished: its stakes go back to
     // the pool and a new race is set up, so the player is never locked in.
     RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
-        for (size_t i = 0; i < 5; ++i) {
-            PrizeMoney = Add32(PrizeMoney, Bets[i]);
-            Bets[i] = 0;
-            Label3[i]->setText(ZeroBet());
-        }
+        for (int i = 0; i < 5; ++i)
+            ReturnBet(i);
         Sound(0);
         Racing = RaceState::Betting;
         Tick = 0;

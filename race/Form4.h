@@ -119,6 +119,8 @@ private:
     void VoidRace();
     // Shows the bet on a runner in its label.
     void ShowBet(int runner);
+    // Gives the bet on a runner back to the pool.
+    void ReturnBet(int runner);
     // The label of a runner without a bet.
     static QString ZeroBet();
 };

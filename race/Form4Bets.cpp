@@ -57,6 +57,13 @@ void Form4::ShowBet(int runner) {
     Label3[static_cast<size_t>(runner)]->setText(race::BetLabelText(Bets[static_cast<size_t>(runner)]));
 }
 
+void Form4::ReturnBet(int runner) {
+    int32_t& bet = At(Bets, runner);
+    PrizeMoney = Add32(PrizeMoney, bet);
+    bet = 0;
+    At(Label3, runner)->setText(ZeroBet());
+}
+
 void Form4::Label3_Click(int index) {
     RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
         if (Racing != RaceState::Betting)
@@ -116,10 +123,7 @@ void Form4::mnuReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
         if (Racing != RaceState::Betting)
             return;
-        int32_t& bet = At(Bets, BetTarget);
-        PrizeMoney = Add32(PrizeMoney, bet);
-        bet = 0;
-        Label3[BetTarget]->setText(ZeroBet());
+        ReturnBet(BetTarget);
         UpdateLabel();
         Sound(108);
     });
@@ -129,11 +133,8 @@ void Form4::mnuAllReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
         if (Racing != RaceState::Betting)
             return;
-        for (size_t i = 0; i < 5; ++i) {
-            PrizeMoney = Add32(PrizeMoney, Bets[i]);
-            Bets[i] = 0;
-            Label3[i]->setText(ZeroBet());
-        }
+        for (int i = 0; i < 5; ++i)
+            ReturnBet(i);
         Sound(108);
         UpdateLabel();
     });
