@@ -1,5 +1,6 @@
 #pragma once
-// The state every window shares for the whole run, and the common procedures.
+// The saved record, the state every window shares for the whole run, and the
+// common procedures, with the running of a handler's steps under error reporting.
 
 #include "platform/Errors.h"
 

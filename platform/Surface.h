@@ -1,7 +1,7 @@
 #pragma once
 // Persistent drawing surfaces: a backing image that keeps what is drawn on it,
-// with the few drawing operations the game uses, and the block copy with its
-// three raster operations.
+// with the few drawing operations the game uses, the block copy with its three
+// raster operations, the tiling of a window's background, and the picture box.
 
 #include <QColor>
 #include <QImage>
