@@ -17,20 +17,13 @@ constexpr int16_t kRounds = 32767;
 // itself, the mean and median what the player may meet.
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-moneycheck::Table gameTable() {
-    moneycheck::Table t;
-    for (int k = 0; k < 100; ++k)
-        t[static_cast<size_t>(k)] = moneycheck::Code(k);
-    return t;
-}
-
 SaveRecord largestGame() {
     SaveRecord r;
     r.Money = 987654321;
     r.BarSpeed = 12;
     r.BonusWait = 20;
     r.SoundOn = 1;
-    r.EndingState = 1;
+    r.EndingState = EndingState::Played;
     r.ChatIndex = 77;
     testing_support::AppendRounds(
         r, kRounds, [](int k) { return (k % 5) * 400; },
@@ -43,7 +36,7 @@ SaveRecord largestGame() {
 void BM_SaveLargestGame(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Save.ini"));
-    const moneycheck::Table table = gameTable();
+    const moneycheck::Table& table = moneycheck::GameTable();
     SaveRecord record = largestGame();
     qsizetype size = 0;
     for (auto _ : state) {
@@ -60,7 +53,7 @@ BENCHMARK(BM_SaveLargestGame)->Unit(benchmark::kMillisecond)->ComputeStatistics(
 void BM_LoadLargestGame(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Save.ini"));
-    const moneycheck::Table table = gameTable();
+    const moneycheck::Table& table = moneycheck::GameTable();
     SaveRecord record = largestGame();
     record.MoneyCheck = moneycheck::Encode(record.Money, table);
     savefile::WriteFile(path, savefile::Encode(kRounds, record));

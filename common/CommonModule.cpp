@@ -32,7 +32,7 @@ void SetNewGameValues() {
     SaveData.BarSpeed = 12;
     SaveData.BonusWait = 20;
     SaveData.SoundOn = 1;
-    SaveData.EndingState = 0;
+    SaveData.EndingState = EndingState::NotPlayed;
     SaveData.ChatIndex = 0;
     DrawCount = 0;
 }

@@ -1,17 +1,30 @@
 #pragma once
-// The state every window shares for the whole run, and the common procedures.
+// The saved record, the state every window shares for the whole run, and the
+// common procedures, with the running of a handler's steps under error reporting.
 
 #include "platform/Errors.h"
 
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The five numbers drawn in one round, in the order of their reveal.
 struct DrawNumbers {
     std::array<uint8_t, 5> n{};
     bool operator==(const DrawNumbers&) const = default;
+};
+
+// Who started the ending, and whether it has been played. Saved as its byte; a
+// damaged file may hold any other byte, which stays as it is.
+enum class EndingState : uint8_t {
+    NotPlayed = 0,   // the money has never reached a million
+    Played = 1,      // played or closed early: it never starts again
+    AfterRace = 2,   // due, started as the race window closed
+    AfterDraw = 3,   // due, started by a draw's prize
 };
 
 // The saved game: everything of a game that outlives a run, in file order.
@@ -23,7 +36,7 @@ struct SaveRecord {
     int16_t BarSpeed = 0;               // pixels per tick of the draw bars
     int16_t BonusWait = 0;              // seconds of betting time before each race
     uint8_t SoundOn = 0;                // 1 sound effects on
-    uint8_t EndingState = 0;            // 0 not shown, 3 started after a draw, 2 after a race, 1 ended
+    ::EndingState EndingState = ::EndingState::NotPlayed;
     std::vector<QString> Dates;         // per round: date and time text
     QString MoneyCheck;                 // check text of Money
     int16_t ChatIndex = 0;              // the mascot's next line
@@ -64,35 +77,38 @@ void ReportError(int32_t number, const QString& label);
 // The full path of "Save.ini" in the program's folder.
 QString SaveFilePath();
 
+// Runs a handler's steps and gives back the number of the error that stopped
+// them, or nothing when they ran to the end.
+template <typename Body>
+std::optional<int32_t> ErrorOfSteps(Body&& body) {
+    try {
+        body();
+        return std::nullopt;
+    } catch (const platform::GameError& error) {
+        return error.number;
+    } catch (const std::bad_alloc&) {
+        return platform::ErrOutOfMemory;
+    }
+}
+
 // Runs one event handler's steps; an error stops them and is reported under the
 // handler's label. Returns false when an error was reported.
 template <typename Body>
 bool RunHandler(const QString& label, Body&& body) {
-    try {
-        body();
-        return true;
-    } catch (const platform::GameError& error) {
-        ReportError(error.number, label);
-    } catch (const std::bad_alloc&) {
-        ReportError(platform::ErrOutOfMemory, label);
-    }
-    return false;
+    const std::optional<int32_t> error = ErrorOfSteps(std::forward<Body>(body));
+    if (error)
+        ReportError(*error, label);
+    return !error;
 }
 
-// As above, for a timer's handler: `beforeReport` runs between the error and its
-// report (a timer stops there, so no tick runs under the error dialogs).
-template <typename BeforeReport, typename Body>
-bool RunHandler(const QString& label, BeforeReport&& beforeReport, Body&& body) {
-    int32_t number = 0;
-    try {
-        body();
-        return true;
-    } catch (const platform::GameError& error) {
-        number = error.number;
-    } catch (const std::bad_alloc&) {
-        number = platform::ErrOutOfMemory;
+// As above, for a timer's handler: an error stops the timer before it is
+// reported, so that no tick runs (and fails anew) under the error dialogs.
+template <typename Body>
+bool RunTimerHandler(QTimer& timer, const QString& label, Body&& body) {
+    const std::optional<int32_t> error = ErrorOfSteps(std::forward<Body>(body));
+    if (error) {
+        timer.stop();
+        ReportError(*error, label);
     }
-    beforeReport();
-    ReportError(number, label);
-    return false;
+    return !error;
 }

@@ -1,10 +1,9 @@
 #include "dialogs/Form2.h"
 
-#include "dialogs/Modeless.h"
-
 #include "common/CommonModule.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +11,7 @@
 using namespace platform;
 
 namespace {
-Form2* g_form2 = nullptr;
+QPointer<Form2> g_form2;
 
 constexpr uint32_t kBackColor = 0x00E0E0E0;
 constexpr int kDesignLeft = 2805;
@@ -80,10 +79,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent) {
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
 
-Form2::~Form2() {
-    if (g_form2 == this)
-        g_form2 = nullptr;
-}
+Form2::~Form2() = default;
 
 void Form2::BuildDesign() {
     Frame1 = makeFrame(this, QStringLiteral("スピード"), 120, 120, 5415, 2415);
@@ -118,9 +114,9 @@ void Form2::BuildDesign() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form2::ShowForm(QObject* owner) { dialogs::ShowModeless(g_form2, owner); }
+void Form2::ShowForm(QObject* owner) { ShowWindow(g_form2, owner); }
 
-void Form2::Unload() { dialogs::UnloadModeless(this, g_form2); }
+void Form2::Unload() { UnloadWindow(g_form2, this); }
 
 void Form2::closeEvent(QCloseEvent* event) {
     // No closing steps of its own: the close box unloads without storing anything.

@@ -1,10 +1,9 @@
 #include "dialogs/Form3.h"
 
-#include "dialogs/Modeless.h"
-
 #include "common/CommonModule.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -12,7 +11,7 @@
 using namespace platform;
 
 namespace {
-Form3* g_form3 = nullptr;
+QPointer<Form3> g_form3;
 
 constexpr int kDesignLeft = 2805;
 constexpr int kDesignTop = 2565;
@@ -38,16 +37,13 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-Form3::~Form3() {
-    if (g_form3 == this)
-        g_form3 = nullptr;
-}
+Form3::~Form3() = default;
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form3::ShowForm(QObject* owner) { dialogs::ShowModeless(g_form3, owner); }
+void Form3::ShowForm(QObject* owner) { ShowWindow(g_form3, owner); }
 
-void Form3::Unload() { dialogs::UnloadModeless(this, g_form3); }
+void Form3::Unload() { UnloadWindow(g_form3, this); }
 
 void Form3::closeEvent(QCloseEvent* event) {
     // No closing steps of its own: the close box unloads it.

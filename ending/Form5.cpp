@@ -4,6 +4,7 @@
 #include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -55,7 +56,6 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     // A fixed tool window without a caption: a small title bar with its close box
     // alone, and no place in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setWindowIcon(GameIcon());
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
@@ -71,7 +71,7 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25));
+    Label1->setFont(DesignFont(PMincho, 11.25));
     SetForeColor(Label1, kCreditsRed);
 
     const QImage banner = QImage(QStringLiteral(":/pictures/ending.bmp")).convertToFormat(QImage::Format_RGB32);
@@ -91,19 +91,9 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
 
-Form5::~Form5() {
-    if (g_form5 == this)
-        g_form5 = nullptr;
-}
+Form5::~Form5() = default;
 
-Form5* Form5::ShowForm() {
-    if (!g_form5) {
-        g_form5 = new Form5();
-        g_form5->Form_Load();
-    }
-    g_form5->show();
-    return g_form5;
-}
+Form5* Form5::ShowForm(QObject* owner) { return ShowWindow(g_form5, owner); }
 
 // Centred on the screen; the ending starts with the window.
 void Form5::Form_Load() {
@@ -114,31 +104,31 @@ void Form5::Form_Load() {
 }
 
 void Form5::Timer2_Timer() {
-    try {
+    RunTimerHandler(*Timer2, QStringLiteral("Form5.Timer2_Timer"), [this] {
         Tick = Add32(Tick, 1);
         switch (Phase) {
-        case 0:
+        case EndingPhase::Fade:
             // The fade: from near white on the first tick to black on the 255th.
             if (Tick == kFadeEnd) {
-                Phase = 1;
+                Phase = EndingPhase::Banner;
                 Tick = 0;
             } else {
                 const uint32_t grey = static_cast<uint32_t>(255 - Tick);
                 Pic->setBackColor(grey | grey << 8 | grey << 16);
             }
             break;
-        case 1:
+        case EndingPhase::Banner:
             if (Tick == 1)
                 DrawScatterPoints();
             if (Tick <= kFlightTicks) {
                 DrawTiles(kFlightTicks - Tick);
             } else if (Tick == kAssembledEnd) {
                 Tick = 0;
-                Phase = 2;
+                Phase = EndingPhase::Credits;
                 Timer2->setInterval(kTypingInterval);
             }
             break;
-        case 2: {
+        case EndingPhase::Credits: {
             const QString credits = EndingCredits();
             if (Tick <= credits.size()) {
                 // CRs break the lines; the label breaks its lines on LF.
@@ -146,14 +136,14 @@ void Form5::Timer2_Timer() {
                 shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 Label1->setText(shown);
             } else if (Tick == credits.size() + kCreditsHold) {
-                Phase = 3;
+                Phase = EndingPhase::Scatter;
                 Label1->setText(QString());
                 Timer2->setInterval(kFastInterval);
                 Tick = 0;
             }
             break;
         }
-        default:
+        case EndingPhase::Scatter:
             if (Tick == 1)
                 DrawScatterPoints();
             if (Tick <= kFlightTicks)
@@ -162,15 +152,7 @@ void Form5::Timer2_Timer() {
                 close();
             break;
         }
-    } catch (const GameError& error) {
-        // Stopped before the report: the report's box waits for the player while
-        // the timer would otherwise go on and fail again under it.
-        Timer2->stop();
-        ReportError(error.number, QStringLiteral("Form5.Timer2_Timer"));
-    } catch (const std::bad_alloc&) {
-        Timer2->stop();
-        ReportError(ErrOutOfMemory, QStringLiteral("Form5.Timer2_Timer"));
-    }
+    });
 }
 
 void Form5::DrawScatterPoints() {
@@ -208,7 +190,5 @@ void Form5::Form_Unload() {
     // The window that opened the ending decides what comes back.
     emit Unloaded();
     lottery::EndingOver(SaveData);
-    // Unloaded: the next ShowForm loads a new window.
-    if (g_form5 == this)
-        g_form5 = nullptr;
+    UnloadWindow(g_form5, this);
 }

@@ -34,8 +34,9 @@ public:
     explicit Form5(QWidget* parent = nullptr);
     ~Form5() override;
 
-    // Loads the window if it is not loaded and shows it.
-    static Form5* ShowForm();
+    // Loads the window if it is not loaded (running its Load) and shows it. A
+    // loaded window lives no longer than its owner.
+    static Form5* ShowForm(QObject* owner = nullptr);
     // The window that is loaded, or nullptr.
     static Form5* Instance();
 
@@ -44,7 +45,13 @@ public:
     void Timer2_Timer();
 
     // ---- State variables --------------------------------------------------------------
-    uint8_t Phase = 0;   // 0 fade, 1 banner assembles and holds, 2 credits, 3 banner scatters
+    enum class EndingPhase : uint8_t {
+        Fade = 0,     // white fades to black
+        Banner = 1,   // the banner assembles and holds
+        Credits = 2,  // the credits are typed out
+        Scatter = 3,  // the banner scatters
+    };
+    EndingPhase Phase = EndingPhase::Fade;
     int32_t Tick = 0;    // ticks of the current phase
     std::array<std::array<int16_t, Rows>, Columns> ScatterX{};  // random point of tile (i, j)
     std::array<std::array<int16_t, Rows>, Columns> ScatterY{};

@@ -17,16 +17,6 @@
 
 namespace {
 
-const moneycheck::Table& gameTable() {
-    static const moneycheck::Table table = [] {
-        moneycheck::Table t;
-        for (int k = 0; k < 100; ++k)
-            t[static_cast<size_t>(k)] = moneycheck::Code(k);
-        return t;
-    }();
-    return table;
-}
-
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "save reader invariant broken: %s\n", what);
     __builtin_trap();
@@ -47,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Start-up reads the money back from the check text next; an overflow
     // there is start-up's own report.
     try {
-        moneycheck::Decode(game.record.MoneyCheck, gameTable());
+        moneycheck::Decode(game.record.MoneyCheck, moneycheck::GameTable());
     } catch (const platform::GameError& e) {
         if (e.number != platform::ErrOverflow)
             fail("the check text raised an error other than an overflow");

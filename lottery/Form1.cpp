@@ -9,15 +9,13 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 using namespace platform;
 
 namespace {
-Form1* g_form1 = nullptr;
+QPointer<Form1> g_form1;
 
-const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
 
 constexpr int kWidthTwips = 9780;
 constexpr int kIdleHeightTwips = 5775;
@@ -73,10 +71,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     DefaultButtonFollowsFocus(this, Command6);
 }
 
-Form1::~Form1() {
-    if (g_form1 == this)
-        g_form1 = nullptr;
-}
+Form1::~Form1() = default;
 
 void Form1::BuildDesign() {
     Image1 = new QLabel(this);
@@ -86,22 +81,22 @@ void Form1::BuildDesign() {
     Line1 = new LineControl(this, Qt::black);
     Line1->setEnds(TwipsToPixels(240), TwipsToPixels(720), TwipsToPixels(7920), TwipsToPixels(720));
 
-    Label6 = makeLabel(this, QString(), DesignFont(kMincho, 15.75, true));
+    Label6 = makeLabel(this, QString(), DesignFont(PMincho, 15.75, true));
     SetForeColor(Label6, 0x000000FF);
     autoSizeAt(Label6, 2760, 240);
 
     Command5 = makeButton(this, QStringLiteral("購入"), 8040, 240, 1455, 615);
-    Command5->setFont(DesignFont(kMincho, 14.25));
+    Command5->setFont(DesignFont(PMincho, 14.25));
     Command5->setEnabled(false);
     Command6 = makeButton(this, QStringLiteral("抽選"), 8040, 960, 1455, 615);
-    Command6->setFont(DesignFont(kMincho, 14.25));
+    Command6->setFont(DesignFont(PMincho, 14.25));
     Command6->setDefault(true);
     Command7 = makeButton(this, QStringLiteral("設定"), 8040, 1680, 1455, 615);
-    Command7->setFont(DesignFont(kMincho, 14.25));
+    Command7->setFont(DesignFont(PMincho, 14.25));
     Command8 = makeButton(this, QStringLiteral("履歴"), 8040, 2400, 1455, 615);
-    Command8->setFont(DesignFont(kMincho, 14.25));
+    Command8->setFont(DesignFont(PMincho, 14.25));
     Command9 = makeButton(this, QStringLiteral("ヘルプ"), 8040, 3120, 1455, 615);
-    Command9->setFont(DesignFont(kGothic, 12));
+    Command9->setFont(DesignFont(PGothic, 12));
 
     for (int i = 0; i < 5; ++i) {
         auto* card = new PictureBox(this);
@@ -110,7 +105,7 @@ void Form1::BuildDesign() {
         card->setFocusPolicy(Qt::ClickFocus);
         Picture2[i] = card;
 
-        auto* caption = makeLabel(card, QStringLiteral("未購入"), DesignFont(kMincho, 14.25));
+        auto* caption = makeLabel(card, QStringLiteral("未購入"), DesignFont(PMincho, 14.25));
         autoSizeAt(caption, 120, 120);
         caption->setProperty("BackColor", QVariant::fromValue<uint>(0x00C0C0C0u));
         keepColoursWhenDisabled(caption);
@@ -128,7 +123,7 @@ void Form1::BuildDesign() {
         }
     }
 
-    Label12 = makeLabel(this, QString(), DesignFont(kGothic, 11.25));
+    Label12 = makeLabel(this, QString(), DesignFont(PGothic, 11.25));
     autoSizeAt(Label12, 240, 4800);
 
     Picture6 = new PictureBox(this);
@@ -154,14 +149,14 @@ void Form1::BuildNumberPanel() {
     PlaceTwips(Shape1, 120, 120, 8295, 1935);
 
     Label1 = new QLabel(QStringLiteral("5つ数字を選んでください"), Picture1);
-    Label1->setFont(DesignFont(kFixedGothic, 11.25, true));
+    Label1->setFont(DesignFont(Gothic, 11.25, true));
     Label1->setAlignment(Qt::AlignCenter);
     SetBackColor(Label1, 0x00C0FFFF);
     SetForeColor(Label1, 0x00808080);
     autoSizeAt(Label1, 600, 0);
 
     Label2 = new QLabel(QStringLiteral("1枚200円"), Picture1);
-    Label2->setFont(DesignFont(kMincho, 20.25, true));
+    Label2->setFont(DesignFont(PMincho, 20.25, true));
     SetBackColor(Label2, 0x00C0FFFF);
     SetForeColor(Label2, 0x00808080);
     autoSizeAt(Label2, 1200, 1440);
@@ -171,7 +166,7 @@ void Form1::BuildNumberPanel() {
     for (int i = 0; i < 16; ++i) {
         auto* box = new QCheckBox(QStringLiteral("Ｎｏ　%1").arg(i + 1), Picture1);
         PlaceTwips(box, columnLeft[i / 4], rowTop[i % 4], i >= 12 ? 1215 : 1455, 375);
-        box->setFont(DesignFont(kMincho, 12));
+        box->setFont(DesignFont(PMincho, 12));
         SetBackColor(box, 0x00C0FFFF);
         Check1[i] = box;
     }
@@ -202,7 +197,7 @@ void Form1::BuildDrawPanel() {
     Picture3->setBackColor(0x00E0E0E0);
     Picture3->setFocusPolicy(Qt::ClickFocus);
 
-    Label5 = makeLabel(Picture3, QStringLiteral("第○回抽選会"), DesignFont(kGothic, 15.75));
+    Label5 = makeLabel(Picture3, QStringLiteral("第○回抽選会"), DesignFont(PGothic, 15.75));
     autoSizeAt(Label5, 480, 240);
 
     static const char* const captions[5] = {"１つ目の数字は・・・", "2つ目の数字は・・・", "3つ目の数字は・・・",
@@ -215,7 +210,7 @@ void Form1::BuildDrawPanel() {
         bar->setBackColor(SysWindowBackground);
         Picture5[i] = bar;
 
-        auto* caption = makeLabel(bar, QString::fromUtf8(captions[i]), DesignFont(kGothic, 12));
+        auto* caption = makeLabel(bar, QString::fromUtf8(captions[i]), DesignFont(PGothic, 12));
         caption->setAlignment(Qt::AlignCenter);
         SetForeColor(caption, 0x00FFFFFF);
         autoSizeAt(caption, captionLeft[i], 120);
@@ -226,7 +221,7 @@ void Form1::BuildDrawPanel() {
         numberBox->setBackColor(0x00C0FFC0);
         Picture4[i] = numberBox;
 
-        auto* number = makeLabel(numberBox, QString(), DesignFont(kGothic, 18));
+        auto* number = makeLabel(numberBox, QString(), DesignFont(PGothic, 18));
         number->setAlignment(Qt::AlignCenter);
         SetForeColor(number, numberColors[i]);
         autoSizeAt(number, 720, 45);
@@ -296,7 +291,6 @@ void Form1::Form_Load() {
     Timer2->start();
     const bool ok = RunHandler(QStringLiteral("Form1_Load"), [this] {
         Randomize();
-        FillCodeTable();
         savefile::RemoveLeftovers(SaveFilePath());
         // Anything at the save's place is read: what is not a plain file is reported.
         if (savefile::Present(SaveFilePath())) {
@@ -322,10 +316,7 @@ void Form1::Form_Activate() {
 }
 
 void Form1::TileBackground() {
-    const QImage& tile = Picture6->surface().image();
-    for (int c = 0; c <= 6; ++c)
-        for (int r = 0; r <= 23; ++r)
-            BitBlt(Background.image(), 108 * c, 27 * r, 108, 27, tile, 0, 0, Rop::SrcCopy);
+    TileSurface(Background, Picture6->surface().image(), 7, 24);
     update();
 }
 
@@ -368,7 +359,7 @@ void Form1::Cla_Game() {
             Label3[j]->setText(QString());
         }
         Tick = 0;
-        DrawState = 0;
+        DrawState = DrawPhase::None;
         DrawIndex = 0;
         BarColors = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000};
         const int left = CenterLeft(Checked<int16_t>(WidthTwips()));

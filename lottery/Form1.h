@@ -88,7 +88,6 @@ public:
     void ComeBack();
 
     // ---- Saved game and money check --------------------------------------------------------
-    void FillCodeTable();
     QString EncodeMoneyCheck(int32_t money);
     int32_t DecodeMoneyCheck(const QString& check);
     // Reads DrawCount and SaveData from "Save.ini".
@@ -110,12 +109,16 @@ public:
     void MoveTwips(int left, int top);
 
     // ---- State variables --------------------------------------------------------------------
-    uint8_t DrawState = 0;                 // 0 no draw, 1 opening, 2 revealing
+    enum class DrawPhase : uint8_t {
+        None = 0,       // no draw running
+        Opening = 1,    // the draw panel opens
+        Revealing = 2,  // the bars grow and the numbers show
+    };
+    DrawPhase DrawState = DrawPhase::None;
     uint8_t DrawIndex = 0;                 // the number being revealed, 0 .. 4 (5 at the end)
     int16_t Tick = 0;                      // ticks of Timer1 within the phase
     std::array<uint8_t, 5> DrawnNumbers{}; // the round's numbers in reveal order
     std::array<int32_t, 5> BarColors{};    // colour of each draw bar
-    std::array<QString, 100> CodeTable;    // codes of the money check
     std::array<QString, 170> ChatLines;    // the mascot's lines
     bool AnnouncementOpen = false;         // the round's announcement box is open
     bool EnterPending = false;             // an Enter went through the key handler ...

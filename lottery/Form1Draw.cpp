@@ -57,7 +57,7 @@ void Form1::Command6_Click() {
             }
             DrawnNumbers[i] = number;
         }
-        DrawState = 1;
+        DrawState = DrawPhase::Opening;
         Timer1->start();
         Command5->setEnabled(false);
         Command6->setEnabled(false);
@@ -73,23 +73,14 @@ void Form1::Timer1_Timer() {
     // those ticks do nothing, and the bars start once the box is closed.
     if (AnnouncementOpen)
         return;
-    bool failed = false;
-    try {
+    const bool ok = RunTimerHandler(*Timer1, QStringLiteral("Form1.Timer1_Timer"), [this] {
         Tick = Add16(Tick, 1);
-        if (DrawState == 1)
+        if (DrawState == DrawPhase::Opening)
             OpeningTick();
-        else if (DrawState == 2)
+        else if (DrawState == DrawPhase::Revealing)
             RevealingTick();
-    } catch (const GameError& error) {
-        Timer1->stop();
-        ReportError(error.number, QStringLiteral("Form1.Timer1_Timer"));
-        failed = true;
-    } catch (const std::bad_alloc&) {
-        Timer1->stop();
-        ReportError(ErrOutOfMemory, QStringLiteral("Form1.Timer1_Timer"));
-        failed = true;
-    }
-    if (failed)
+    });
+    if (!ok)
         EndFailedDraw();
 }
 
@@ -106,7 +97,7 @@ void Form1::OpeningTick() {
         card->move(card->x(), kCardTopDraw);
     SetHeightTwips(kDrawHeightTwips);
     TileBackground();
-    DrawState = 2;
+    DrawState = DrawPhase::Revealing;
     Tick = 0;
     MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
     AnnouncementOpen = true;
@@ -137,7 +128,7 @@ void Form1::RevealingTick() {
 }
 
 void Form1::CompleteBar() {
-    if (AnnouncementOpen || DrawState != 2 || DrawIndex > 4)
+    if (AnnouncementOpen || DrawState != DrawPhase::Revealing || DrawIndex > 4)
         return;
     PictureBox* bar = At(Picture5, DrawIndex);
     bar->surface().fillBox(0, 0, kBarWidth, kBarHeight, BgrColor(At(BarColors, DrawIndex)));

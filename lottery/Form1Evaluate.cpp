@@ -51,7 +51,7 @@ void Form1::Atari_Hazure() {
             OpenRace();
             return;
         }
-        const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterDraw);
+        const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::AfterDraw);
         Update_Label6();
         if (endingDue)
             OpenEnding(false);
@@ -62,7 +62,7 @@ void Form1::Atari_Hazure() {
 
 void Form1::OpenRace() {
     hide();
-    Form4* race = Form4::ShowForm();
+    Form4* race = Form4::ShowForm(this);
     connect(race, &Form4::Left, this, &Form1::RaceLeft, Qt::UniqueConnection);
 }
 
@@ -74,7 +74,7 @@ void Form1::RaceLeft(bool endingDue) {
 }
 
 void Form1::OpenEnding(bool hiddenUntilItCloses) {
-    Form5* ending = Form5::ShowForm();
+    Form5* ending = Form5::ShowForm(this);
     if (hiddenUntilItCloses)
         connect(ending, &Form5::Unloaded, this, &Form1::ComeBack, Qt::UniqueConnection);
 }

@@ -137,15 +137,15 @@ void Form1::Picture2_KeyDown(int, int keyCode, int) {
         EnterFoundDrawButton = Command6->isEnabled();
     }
     const bool ok = RunHandler(QStringLiteral("Form1.Picture2_KeyDown"), [&] {
-        if (keyCode == vbKeyF7 && DrawState == 0) {
+        if (keyCode == vbKeyF7 && DrawState == DrawPhase::None) {
             BuyAllAtRandom();
-        } else if (keyCode == vbKeyReturn && DrawState == 2) {
+        } else if (keyCode == vbKeyReturn && DrawState == DrawPhase::Revealing) {
             CompleteBar();
         }
     });
     // A reveal that failed half way leaves the round unable to go on, as after a
     // failed tick: the board is reset so the game can be played on and closed.
-    if (!ok && DrawState != 0)
+    if (!ok && DrawState != DrawPhase::None)
         EndFailedDraw();
 }
 

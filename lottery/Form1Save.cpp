@@ -6,15 +6,11 @@
 
 using namespace platform;
 
-void Form1::FillCodeTable() {
-    for (int k = 1; k <= 99; ++k)
-        CodeTable[static_cast<size_t>(k)] = moneycheck::Code(k);
-    CodeTable[0] = moneycheck::Code(0);
+QString Form1::EncodeMoneyCheck(int32_t money) { return moneycheck::Encode(money, moneycheck::GameTable()); }
+
+int32_t Form1::DecodeMoneyCheck(const QString& check) {
+    return moneycheck::Decode(check, moneycheck::GameTable());
 }
-
-QString Form1::EncodeMoneyCheck(int32_t money) { return moneycheck::Encode(money, CodeTable); }
-
-int32_t Form1::DecodeMoneyCheck(const QString& check) { return moneycheck::Decode(check, CodeTable); }
 
 void Form1::ReadSaveFile() {
     const QString path = SaveFilePath();
@@ -46,7 +42,7 @@ bool Form1::CheckMoneyAtStartup() {
 
 void Form1::Form_Unload(bool& cancel) {
     RunHandler(QStringLiteral("Form1_Unload"), [this, &cancel] {
-        if (DrawState != 0) {
+        if (DrawState != DrawPhase::None) {
             MsgBox(QStringLiteral("抽選中は終了できません"), vbExclamation, QStringLiteral("終了できません"));
             cancel = true;
             return;

@@ -49,17 +49,17 @@ void RecordRound(SaveRecord& save, int16_t drawCount, uint8_t best, const std::a
     At(save.Dates, round) = date;
 }
 
-bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, uint8_t startedBy) {
+bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState startedBy) {
     save.Money = Add32(save.Money, prize);
     At(save.Winnings, static_cast<long long>(drawCount) - 1) = prize;
-    if (save.Money >= EndingMoney && save.EndingState == EndingNotPlayed) {
+    if (save.Money >= EndingMoney && save.EndingState == EndingState::NotPlayed) {
         save.EndingState = startedBy;
         return true;
     }
     return false;
 }
 
-void EndingOver(SaveRecord& save) { save.EndingState = EndingPlayed; }
+void EndingOver(SaveRecord& save) { save.EndingState = EndingState::Played; }
 
 size_t RecordedRounds(const SaveRecord& save) {
     return std::min({save.BestHits.size(), save.Winnings.size(), save.Numbers.size(), save.Dates.size()});

@@ -21,12 +21,6 @@ constexpr int32_t ThirdPrize = 400;
 // The money that starts the ending, the first time it is reached.
 constexpr int32_t EndingMoney = 1000000;
 
-// EndingState: who started the ending, and whether it has been played.
-constexpr uint8_t EndingNotPlayed = 0;
-constexpr uint8_t EndingPlayed = 1;
-constexpr uint8_t EndingAfterRace = 2;
-constexpr uint8_t EndingAfterDraw = 3;
-
 // The hits of one draw on the five cards.
 struct RoundHits {
     std::array<uint8_t, CardCount> perCard{};  // hits on card i
@@ -61,7 +55,7 @@ void RecordRound(SaveRecord& save, int16_t drawCount, uint8_t best, const std::a
 // become the prize (error 9 when the history does not hold the round). When the
 // money has reached EndingMoney and the ending has never started, EndingState
 // becomes startedBy and the result is true: the ending is due.
-bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, uint8_t startedBy);
+bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState startedBy);
 
 // The ending has been played (or closed early): it never starts again.
 void EndingOver(SaveRecord& save);

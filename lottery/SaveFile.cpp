@@ -324,7 +324,7 @@ QByteArray Encode(int16_t drawCount, const SaveRecord& r) {
     w.i16(r.BarSpeed);
     w.i16(r.BonusWait);
     w.u8(r.SoundOn);
-    w.u8(r.EndingState);
+    w.u8(static_cast<uint8_t>(r.EndingState));
     w.i16(drawCount);
     for (const QString& date : r.Dates)
         w.text(date);
@@ -366,7 +366,7 @@ SavedGame Decode(QByteArrayView bytes) {
     r.BarSpeed = in.i16();
     r.BonusWait = in.i16();
     r.SoundOn = in.u8();
-    r.EndingState = in.u8();
+    r.EndingState = static_cast<EndingState>(in.u8());
     in.header(n, 2);
     r.Dates.reserve(count);
     for (size_t k = 0; k < count; ++k)
@@ -399,6 +399,16 @@ QString Code(int k) {
         Raise(platform::ErrSubscript);
     const char code[2] = {kTens[k / 10], kUnits[k % 10]};
     return QString::fromLatin1(code, 2);
+}
+
+const Table& GameTable() {
+    static const Table table = [] {
+        Table codes;
+        for (int k = 0; k < 100; ++k)
+            codes[static_cast<size_t>(k)] = Code(k);
+        return codes;
+    }();
+    return table;
 }
 
 QString NegativeMark() { return QStringLiteral("-="); }

@@ -68,6 +68,10 @@ inline constexpr int CheckLength = 52;
 // The code that stands for the two-digit group k (0 .. 99).
 QString Code(int k);
 
+// The game's table: entry k is Code(k). The same in every run, so that a check
+// text written in one run reads in the next.
+const Table& GameTable();
+
 // Characters 11 and 12 of the check text of a negative amount. No code of the
 // table equals it, so the check text of 0 and above never carries it.
 QString NegativeMark();

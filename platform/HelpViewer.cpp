@@ -64,7 +64,7 @@ private:
         // Links inside the document move within it; nothing leaves the game.
         browser_->setOpenLinks(true);
         browser_->setOpenExternalLinks(false);
-        browser_->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.5));
+        browser_->setFont(DesignFont(PGothic, 10.5));
         layout->addWidget(browser_);
         window_->resize(620, 520);
         // First shown over the middle of its owner.

@@ -18,14 +18,14 @@
 namespace platform {
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    QFont::insertSubstitutions(PMincho.toString(), {QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝")});
+    QFont::insertSubstitutions(Mincho.toString(), {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
+    QFont::insertSubstitutions(PGothic.toString(), {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
+    QFont::insertSubstitutions(Gothic.toString(), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
 }
 
-QFont DesignFont(const QString& family, double points, bool bold) {
-    QFont font(family);
+QFont DesignFont(QStringView family, double points, bool bold) {
+    QFont font(family.toString());
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     return font;
@@ -39,23 +39,24 @@ QIcon GameIcon() {
     EnsureGameResources();
     return QIcon(QPixmap(QStringLiteral(":/pictures/mascot.png"))); }
 
-void SetBackColor(QWidget* widget, uint32_t bgr) {
+namespace {
+// Gives the roles of the widget's palette one colour.
+void setRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, uint32_t bgr) {
     QPalette pal = widget->palette();
     const QColor c = BgrColor(bgr);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Button, c);
+    for (const QPalette::ColorRole role : roles)
+        pal.setColor(role, c);
     widget->setPalette(pal);
+}
+}  // namespace
+
+void SetBackColor(QWidget* widget, uint32_t bgr) {
+    setRoles(widget, {QPalette::Window, QPalette::Base, QPalette::Button}, bgr);
     widget->setAutoFillBackground(true);
 }
 
 void SetForeColor(QWidget* widget, uint32_t bgr) {
-    QPalette pal = widget->palette();
-    const QColor c = BgrColor(bgr);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
-    widget->setPalette(pal);
+    setRoles(widget, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, bgr);
 }
 
 namespace {
@@ -133,7 +134,7 @@ void PrepareApplication(QApplication& app) {
     // itself during a bonus race).
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(GameIcon());
-    app.setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    app.setFont(DesignFont(PGothic, 9));
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
-// Fonts, places in twips and the game's icon: the few conversions every window
-// needs when it lays out its design.
+// The look every window shares: the design's fonts, places in twips, colours,
+// the game's icon and style, and the default button that follows the focus.
 
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 class QApplication;
@@ -14,12 +15,18 @@ class QWidget;
 
 namespace platform {
 
+// The font families of the window designs.
+inline constexpr QStringView PMincho = u"ＭＳ Ｐ明朝";     // proportional Mincho
+inline constexpr QStringView Mincho = u"ＭＳ 明朝";
+inline constexpr QStringView PGothic = u"ＭＳ Ｐゴシック";  // proportional Gothic
+inline constexpr QStringView Gothic = u"ＭＳ ゴシック";     // fixed-pitch Gothic
+
 // Maps the design's Japanese font names to the IPA fonts this system has.
 void InstallFontSubstitutes();
 
 // A font of the design: its family name as the design gives it, its size in
 // points at 96 dots an inch (so 15.75 points are 21 pixels).
-QFont DesignFont(const QString& family, double points, bool bold = false);
+QFont DesignFont(QStringView family, double points, bool bold = false);
 
 // Places a control at a design place given in twips (15 twips a pixel).
 void PlaceTwips(QWidget* control, int left, int top, int width, int height);

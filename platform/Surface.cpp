@@ -60,6 +60,13 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     p.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
 }
 
+void TileSurface(Surface& surface, const QImage& tile, int columns, int rows) {
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            BitBlt(surface.image(), tile.width() * c, tile.height() * r, tile.width(), tile.height(), tile, 0, 0,
+                   Rop::SrcCopy);
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = Surface(0, 0, BgrColor(backColor_));

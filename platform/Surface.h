@@ -1,7 +1,7 @@
 #pragma once
 // Persistent drawing surfaces: a backing image that keeps what is drawn on it,
-// with the few drawing operations the game uses, and the block copy with its
-// three raster operations.
+// with the few drawing operations the game uses, the block copy with its three
+// raster operations, the tiling of a window's background, and the picture box.
 
 #include <QColor>
 #include <QImage>
@@ -45,6 +45,10 @@ private:
 // Copies w x h pixels from (sx, sy) of src to (x, y) of dst with a raster operation:
 // SrcCopy replaces, SrcAnd keeps dst AND src, SrcInvert gives dst XOR src.
 void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy, Rop rop);
+
+// Lays columns x rows copies of the tile side by side on the surface, from its
+// top left corner: the tiled background of a window.
+void TileSurface(Surface& surface, const QImage& tile, int columns, int rows);
 
 // A picture box: a child control with its own persistent surface, a background
 // colour and an optional fixed single border.

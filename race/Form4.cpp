@@ -1,13 +1,14 @@
+// The race window: its design, the set-up of each race, the race and its payout,
+// and leaving with the pool as the round's prize.
 #include "race/Form4.h"
 
 #include "common/CommonModule.h"
 #include "lottery/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 
 #include <QCloseEvent>
-#include <QCursor>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -15,11 +16,8 @@
 using namespace platform;
 
 namespace {
-Form4* g_form4 = nullptr;
+QPointer<Form4> g_form4;
 
-const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
 
 constexpr int kWidthTwips = 11895;
 constexpr int kHeightTwips = 8520;
@@ -35,8 +33,6 @@ const std::array<QString, 5> kDesignCaptions{
     QStringLiteral("3番\u3000緑太郎\u3000×5"), QStringLiteral("4番\u3000紫太郎\u3000×10"),
     QStringLiteral("5番\u3000黄太郎\u3000×50")};
 
-const QString kZeroBet = QStringLiteral("0円");
-const QString kTypedTitle = QStringLiteral("もっと細かく賭ける");
 
 QFrame* makeFrame(QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -48,23 +44,14 @@ QFrame* makeFrame(QWidget* parent) {
 }
 }  // namespace
 
+QString Form4::ZeroBet() { return QStringLiteral("0円"); }
+
 Form4* Form4::Instance() { return g_form4; }
 
-Form4* Form4::ShowForm() {
-    if (g_form4) {
-        g_form4->show();
-        return g_form4;
-    }
-    auto* form = new Form4();
-    form->Form_Load();
-    form->show();
-    return form;
-}
+Form4* Form4::ShowForm(QObject* owner) { return ShowWindow(g_form4, owner); }
 
 Form4::Form4(QWidget* parent) : QWidget(parent) {
-    g_form4 = this;
     EnsureGameResources();
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Fenyra\u3000～ぽるみ～\u3000ボーナス！"));
     setWindowIcon(GameIcon());
@@ -80,10 +67,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     DefaultButtonFollowsFocus(this, nullptr);
 }
 
-Form4::~Form4() {
-    if (g_form4 == this)
-        g_form4 = nullptr;
-}
+Form4::~Form4() = default;
 
 void Form4::BuildDesign() {
     // The betting-time bar along the bottom edge, as wide as the window.
@@ -108,7 +92,7 @@ void Form4::BuildDesign() {
     Picture2->hide();
 
     Label1 = new QLabel(QStringLiteral("太郎のレースに投票してください"), this);
-    Label1->setFont(DesignFont(kGothic, 14.25));
+    Label1->setFont(DesignFont(PGothic, 14.25));
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     SetForeColor(Label1, 0x000000FF);
     Label1->move(TwipsToPixels(240), TwipsToPixels(360));
@@ -121,20 +105,20 @@ void Form4::BuildDesign() {
     PlaceTwips(Frame1, 240, 5520, 11415, 2535);
 
     Frame2 = makeFrame(Frame1);
-    Frame2->setFont(DesignFont(kGothic, 11.25));
+    Frame2->setFont(DesignFont(PGothic, 11.25));
     PlaceTwips(Frame2, 120, 240, 3855, 2175);
 
     for (int i = 0; i < 5; ++i) {
         auto* name = new QLabel(kDesignCaptions[static_cast<size_t>(i)], Frame2);
-        name->setFont(DesignFont(kFixedGothic, 11.25));
+        name->setFont(DesignFont(Gothic, 11.25));
         name->setAutoFillBackground(true);
         SetBackColor(name, kRunnerColors[static_cast<size_t>(i)]);
         SetForeColor(name, 0x00000000);
         PlaceTwips(name, 120, 360 + 360 * i, 2175, 225);
         Label2[static_cast<size_t>(i)] = name;
 
-        auto* bet = new QLabel(kZeroBet, Frame2);
-        bet->setFont(DesignFont(kGothic, 9.75));
+        auto* bet = new QLabel(ZeroBet(), Frame2);
+        bet->setFont(DesignFont(PGothic, 9.75));
         bet->setAlignment(Qt::AlignCenter);
         bet->setFrameShape(QFrame::Box);
         bet->setAutoFillBackground(true);
@@ -155,7 +139,7 @@ void Form4::BuildDesign() {
     PlaceTwips(Image2, 9120, 600, 2100, 615);
 
     Command1 = new QPushButton(QStringLiteral("DropOut"), Frame1);
-    Command1->setFont(DesignFont(kMincho, 14.25, true));
+    Command1->setFont(DesignFont(PMincho, 14.25, true));
     Command1->setAutoDefault(false);
     PlaceTwips(Command1, 9240, 1560, 2055, 855);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -165,31 +149,6 @@ void Form4::BuildDesign() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
-void Form4::BuildMenu() {
-    Popmenu = new QMenu(QStringLiteral("Popmenu"), this);
-    const std::array<QString, 7> amounts{QStringLiteral("100円賭ける"),  QStringLiteral("300円賭ける"),
-                                         QStringLiteral("500円賭ける"),  QStringLiteral("1000円賭ける"),
-                                         QStringLiteral("5000円賭ける"), QStringLiteral("1万円賭ける"),
-                                         QStringLiteral("10万円賭ける")};
-    for (int k = 0; k < 7; ++k) {
-        auto* item = Popmenu->addAction(amounts[static_cast<size_t>(k)]);
-        connect(item, &QAction::triggered, this, [this, k] { mnuYen_Click(k); });
-        mnuYen[static_cast<size_t>(k)] = item;
-    }
-    mnuLine1 = Popmenu->addSeparator();
-    mnuAll = Popmenu->addAction(QStringLiteral("すべての当選金を賭ける"));
-    connect(mnuAll, &QAction::triggered, this, [this] { mnuAll_Click(); });
-    mnuLine2 = Popmenu->addSeparator();
-    mnuReset = Popmenu->addAction(QStringLiteral("賭け金をリセット"));
-    connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });
-    mnuline4 = Popmenu->addSeparator();
-    mnuAllReset = Popmenu->addAction(QStringLiteral("すべての賭け金をリセット"));
-    connect(mnuAllReset, &QAction::triggered, this, [this] { mnuAllReset_Click(); });
-    mnuLine3 = Popmenu->addSeparator();
-    mnuKakeru = Popmenu->addAction(kTypedTitle);
-    connect(mnuKakeru, &QAction::triggered, this, [this] { mnuKakeru_Click(); });
-}
-
 // ---- Loading and set-up -----------------------------------------------------------------------
 
 void Form4::Form_Load() {
@@ -197,9 +156,7 @@ void Form4::Form_Load() {
         Randomize();
         // The background is the game's tile, the one the main window shows too.
         const QImage tile = QImage(QStringLiteral(":/pictures/tile.bmp")).convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i <= 7; ++i)
-            for (int j = 0; j <= 22; ++j)
-                BitBlt(Background.image(), i * 108, j * 27, 108, 27, tile, 0, 0, Rop::SrcCopy);
+        TileSurface(Background, tile, 8, 23);
         update();
         BGameCla();
         MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
@@ -223,7 +180,7 @@ void Form4::BGameCla() {
         race::DrawGround(picture, sheet, TileX);
         for (int i = 0; i < 5; ++i) {
             Bets[static_cast<size_t>(i)] = 0;
-            Label3[static_cast<size_t>(i)]->setText(kZeroBet);
+            Label3[static_cast<size_t>(i)]->setText(ZeroBet());
             Draw(static_cast<uint8_t>(i), race::StandingFrame, race::StartX);
             Positions[static_cast<size_t>(i)] = race::StartX;
         }
@@ -236,7 +193,7 @@ void Form4::BGameCla() {
         Speeds[static_cast<size_t>(race::PickFavourite(weights, Rnd()))] = 8;
         race::DrawLine(picture, race::StartLineX);
         race::DrawLine(picture, race::FinishLineX);
-        Racing = 0;
+        Racing = RaceState::Betting;
         Command1->setEnabled(true);
         Picture1->refresh();
         Tick = 0;
@@ -261,164 +218,25 @@ void Form4::UpdateLabel() {
     });
 }
 
-// ---- Betting ------------------------------------------------------------------------------------
-
-bool Form4::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (int i = 0; i < 5; ++i) {
-            QLabel* label = Label3[static_cast<size_t>(i)];
-            if (watched == label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
-                Label3_Click(i);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form4::ShowBet(int runner) {
-    Label3[static_cast<size_t>(runner)]->setText(race::BetLabelText(Bets[static_cast<size_t>(runner)]));
-}
-
-void Form4::Label3_Click(int index) {
-    RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
-        if (Racing != 0)
-            return;
-        if (index < 0 || index > 4)
-            Raise(ErrSubscript);
-        BetTarget = static_cast<uint8_t>(index);
-        Sound(108);
-        // A modal wait: the race timer keeps running, and the chosen item
-        // tests for a running race itself.
-        Popmenu->exec(QCursor::pos());
-    });
-}
-
-void Form4::mnuYen_Click(int index) {
-    RunHandler(QStringLiteral("Form4.mnuYen_Click"), [this, index] {
-        if (Racing != 0 || PrizeMoney <= 0)
-            return;
-        const int32_t amount = At(race::FixedBets, index);
-        const size_t target = BetTarget;
-        int32_t& bet = At(Bets, target);
-        if (PrizeMoney < amount) {
-            const int answer = MsgBox(QStringLiteral("すべての当選金を賭けますか"), vbQuestionYesNo,
-                                      QStringLiteral("当選金が足りません"));
-            if (answer == vbYes) {
-                if (Racing != 0)
-                    return;
-                bet = Add32(bet, PrizeMoney);
-                PrizeMoney = 0;
-                Sound(106);
-            }
-        } else {
-            const int32_t pool = Sub32(PrizeMoney, amount);
-            bet = Add32(bet, amount);
-            PrizeMoney = pool;
-            Sound(106);
-        }
-        ShowBet(static_cast<int>(target));
-        UpdateLabel();
-    });
-}
-
-void Form4::mnuAll_Click() {
-    RunHandler(QStringLiteral("Form4.mnuAll_Click"), [this] {
-        if (Racing != 0)
-            return;
-        int32_t& bet = At(Bets, BetTarget);
-        bet = Add32(bet, PrizeMoney);
-        PrizeMoney = 0;
-        ShowBet(BetTarget);
-        UpdateLabel();
-        Sound(106);
-    });
-}
-
-void Form4::mnuReset_Click() {
-    RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
-        if (Racing != 0)
-            return;
-        int32_t& bet = At(Bets, BetTarget);
-        PrizeMoney = Add32(PrizeMoney, bet);
-        bet = 0;
-        Label3[BetTarget]->setText(kZeroBet);
-        UpdateLabel();
-        Sound(108);
-    });
-}
-
-void Form4::mnuAllReset_Click() {
-    RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
-        if (Racing != 0)
-            return;
-        for (size_t i = 0; i < 5; ++i) {
-            PrizeMoney = Add32(PrizeMoney, Bets[i]);
-            Bets[i] = 0;
-            Label3[i]->setText(kZeroBet);
-        }
-        Sound(108);
-        UpdateLabel();
-    });
-}
-
-void Form4::mnuKakeru_Click() {
-    RunHandler(QStringLiteral("Form4.mnuKakeru_Click"), [this] {
-        if (Racing != 0)
-            return;
-        QString defaultText = QString::number(PrizeMoney);
-        for (;;) {
-            const QString answer = InputBox(race::TypedAmountPrompt(PrizeMoney), kTypedTitle, defaultText);
-            if (Racing != 0)
-                return;
-            const race::TypedAmount typed = race::ParseTypedAmount(answer);
-            if (typed.kind == race::TypedAmount::Empty)
-                return;
-            if (typed.kind == race::TypedAmount::Invalid) {
-                MsgBox(QStringLiteral("数値が不正です"), vbExclamation, kTypedTitle);
-                defaultText.clear();
-                continue;
-            }
-            if (PrizeMoney < typed.value) {
-                MsgBox(QStringLiteral("当選金が足りません"), vbExclamation, kTypedTitle);
-                defaultText = answer;
-                continue;
-            }
-            int32_t& bet = At(Bets, BetTarget);
-            const int32_t pool = Sub32(PrizeMoney, typed.value);
-            bet = Add32(bet, typed.value);
-            PrizeMoney = pool;
-            Sound(106);
-            UpdateLabel();
-            ShowBet(BetTarget);
-            return;
-        }
-    });
-}
-
 // ---- The race -----------------------------------------------------------------------------------
 
 void Form4::Timer1_Timer() {
-    // On an error the timer stops before the report: the error dialogs are modal
-    // and ticks would otherwise go on under them, each failing anew.
-    const auto stopTimer = [this] { Timer1->stop(); };
-    const bool ok = RunHandler(QStringLiteral("Form4.Timer1_Timer"), stopTimer, [this] {
+    const bool ok = RunTimerHandler(*Timer1, QStringLiteral("Form4.Timer1_Timer"), [this] {
         Tick = Add32(Tick, 1);
-        if (Racing == 0) {
+        if (Racing == RaceState::Betting) {
             const int x = static_cast<int>(std::floor(static_cast<double>(Tick - 1) * static_cast<double>(BarStep)));
             const int w = static_cast<int>(std::floor(BarStep));
             Picture3->surface().fillBox(x, 0, x + w, kBarHeight, BgrColor(kBarColor));
             Picture3->refresh();
             if (Tick / 10 > SaveData.BonusWait) {
                 Tick = 0;
-                Racing = 1;
+                Racing = RaceState::Running;
                 Command1->setEnabled(false);
                 Sound(105);
             }
             return;
         }
-        if (Racing != 1)
+        if (Racing != RaceState::Running)
             return;
 
         bool startLine = false;
@@ -431,7 +249,7 @@ void Form4::Timer1_Timer() {
                 // The race ends before the result box waits for the player.
                 Timer1->stop();
                 Haitou(static_cast<uint8_t>(i));
-                Racing = 0;
+                Racing = RaceState::Betting;
                 Tick = 0;
                 BGameCla();
                 Sound(0);
@@ -443,7 +261,7 @@ void Form4::Timer1_Timer() {
                             Picture2->surface().image(), TileX, startLine, Positions, Tick % 3);
         Picture1->refresh();
     });
-    if (!ok && Racing == 1)
+    if (!ok && Racing == RaceState::Running)
         VoidRace();
 }
 
@@ -451,13 +269,10 @@ void Form4::VoidRace() {
     // A race that an error has stopped cannot be finished: its stakes go back to
     // the pool and a new race is set up, so the player is never locked in.
     RunHandler(QStringLiteral("Form4.Timer1_Timer"), [this] {
-        for (size_t i = 0; i < 5; ++i) {
-            PrizeMoney = Add32(PrizeMoney, Bets[i]);
-            Bets[i] = 0;
-            Label3[i]->setText(kZeroBet);
-        }
+        for (int i = 0; i < 5; ++i)
+            ReturnBet(i);
         Sound(0);
-        Racing = 0;
+        Racing = RaceState::Betting;
         Tick = 0;
         BGameCla();
     });
@@ -488,7 +303,7 @@ void Form4::Form_Unload(bool& cancel) {
     cancel = false;
     bool endingDue = false;
     const bool ok = RunHandler(QStringLiteral("Form4.Form_Unload"), [&] {
-        if (Racing == 1) {
+        if (Racing == RaceState::Running) {
             MsgBox(QStringLiteral("レース中は終了できません"), vbExclamation, QStringLiteral("ボーナス"));
             cancel = true;
             return;
@@ -507,7 +322,7 @@ void Form4::Form_Unload(bool& cancel) {
         Timer1->stop();
         Sound(0);
         MsgBox(race::LeaveSummaryText(PrizeMoney), vbInformation, QStringLiteral("ボーナス"));
-        endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, lottery::EndingAfterRace);
+        endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::AfterRace);
     });
     if (cancel)
         return;
@@ -524,10 +339,7 @@ void Form4::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // The window is unloaded now, although Qt deletes it only later: the next
-    // showing loads a new one.
-    if (g_form4 == this)
-        g_form4 = nullptr;
+    UnloadWindow(g_form4, this);
 }
 
 void Form4::paintEvent(QPaintEvent*) {

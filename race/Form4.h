@@ -24,8 +24,9 @@ public:
     explicit Form4(QWidget* parent = nullptr);
     ~Form4() override;
 
-    // Loads the window if it is not loaded and shows it.
-    static Form4* ShowForm();
+    // Loads the window if it is not loaded (running its Load) and shows it. A
+    // loaded window lives no longer than its owner.
+    static Form4* ShowForm(QObject* owner = nullptr);
     // The race window that is loaded, or nullptr.
     static Form4* Instance();
 
@@ -58,7 +59,11 @@ public:
     // ---- State variables --------------------------------------------------------------------
     std::array<int32_t, 5> Bets{};         // yen on runner i
     uint8_t BetTarget = 0;                 // the runner the bet menu acts on
-    uint8_t Racing = 0;                    // 0 betting time, 1 race running
+    enum class RaceState : uint8_t {
+        Betting = 0,  // the betting time runs
+        Running = 1,  // the runners race
+    };
+    RaceState Racing = RaceState::Betting;
     int32_t Tick = 0;                      // ticks of the betting time or the race
     std::array<int16_t, 5> Positions{};    // x of runner i's sprite
     std::array<float, 5> Odds{};           // payout multiple of runner i
@@ -112,6 +117,10 @@ private:
     void BuildMenu();
     // After an error has stopped the timer in the middle of a race.
     void VoidRace();
-    // Adds to the bet on BetTarget from the pool and shows it.
+    // Shows the bet on a runner in its label.
     void ShowBet(int runner);
+    // Gives the bet on a runner back to the pool.
+    void ReturnBet(int runner);
+    // The label of a runner without a bet.
+    static QString ZeroBet();
 };

@@ -144,7 +144,7 @@ void TestButtonFocus::mainWindowDefaultFollowsTheFocus() {
     QTest::keyClick(focused, Qt::Key_Return);
     for (int n = 5; n <= 9; ++n)
         QCOMPARE(spies[n - 5]->count(), n == expected ? 1 : 0);
-    QCOMPARE(f.DrawState, uint8_t(expected == 6 ? 1 : 0));
+    QCOMPARE(f.DrawState, expected == 6 ? Form1::DrawPhase::Opening : Form1::DrawPhase::None);
     QCOMPARE(game.doubles.help.calls.size(), expected == 9 ? 1 : 0);
     f.Timer1->stop();
 }

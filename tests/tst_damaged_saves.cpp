@@ -24,16 +24,6 @@ enum Play {
     PressF7AndDraw,   // F7, then 抽選
 };
 
-const moneycheck::Table& codeTable() {
-    static const moneycheck::Table table = [] {
-        moneycheck::Table t;
-        for (int k = 0; k < 100; ++k)
-            t[static_cast<size_t>(k)] = moneycheck::Code(k);
-        return t;
-    }();
-    return table;
-}
-
 // A save with a valid check text whose first date is dateBytes of 0xFF when
 // dateBytes is not 0.
 QByteArray crafted(int rounds, int32_t money, int16_t bonusWait, int dateBytes = 0) {
@@ -50,7 +40,7 @@ QByteArray crafted(int rounds, int32_t money, int16_t bonusWait, int dateBytes =
     }
     if (dateBytes > 0)
         r.Dates[0] = QString(dateBytes, QLatin1Char('X'));
-    r.MoneyCheck = moneycheck::Encode(money, codeTable());
+    r.MoneyCheck = moneycheck::Encode(money, moneycheck::GameTable());
     QByteArray bytes = savefile::Encode(static_cast<int16_t>(rounds), r);
     if (dateBytes > 0) {
         const qsizetype at = bytes.indexOf(QByteArray(dateBytes, 'X'));
@@ -187,13 +177,13 @@ void TestDamagedSaves::craftedFiles() {
     if (play == WinTheRace) {
         buyCardZero(f);
         QTest::mouseClick(f.Command6, Qt::LeftButton);
-        for (int tick = 0; tick < 1000 && f.DrawState != 0; ++tick)
+        for (int tick = 0; tick < 1000 && f.DrawState != Form1::DrawPhase::None; ++tick)
             f.Timer1_Timer();
         Form4* race = Form4::Instance();
         QVERIFY(race);
         QCOMPARE(PrizeMoney, 2500);
         QVERIFY(!race->Timer1->isActive());
-        QCOMPARE(race->Racing, uint8_t(0));
+        QCOMPARE(race->Racing, Form4::RaceState::Betting);
         QVERIFY(race->Command1->isEnabled());
         QTest::mouseClick(race->Command1, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -214,7 +204,7 @@ void TestDamagedSaves::craftedFiles() {
         }
         QCOMPARE(SaveData.Money, money);
         QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は") + FormatYen(money) + QStringLiteral("円です"));
-        QCOMPARE(f.DrawState, uint8_t(0));
+        QCOMPARE(f.DrawState, Form1::DrawPhase::None);
         QCOMPARE(DrawCount, rounds);
         QCOMPARE(SaveData.Dates.size(), size_t(rounds));
     }
@@ -228,7 +218,7 @@ void TestDamagedSaves::craftedFiles() {
     const QByteArray saved = readBytes(path);
     const savefile::SavedGame back = savefile::Decode(saved);
     QCOMPARE(back.record.Money, moneyAfter);
-    QCOMPARE(moneycheck::Decode(back.record.MoneyCheck, codeTable()), moneyAfter);
+    QCOMPARE(moneycheck::Decode(back.record.MoneyCheck, moneycheck::GameTable()), moneyAfter);
     if (play == JustClose) {
         // Every byte up to the check text comes back as it was read.
         const qsizetype beforeCheck = file.size() - 2 - 2 - moneycheck::CheckLength;

@@ -39,7 +39,7 @@ void ticks(Form1& f, int n) {
 void openDraw(Form1& f) {
     QTest::mouseClick(f.Command6, Qt::LeftButton);
     ticks(f, 18);
-    QCOMPARE(f.DrawState, uint8_t(2));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
 }
 
 // Ticks until the number being revealed changes; returns the ticks it took.
@@ -47,7 +47,7 @@ int ticksToNextReveal(Form1& f) {
     const int index = f.DrawIndex;
     for (int n = 1; n <= 5000; ++n) {
         f.Timer1_Timer();
-        if (f.DrawIndex != index || f.DrawState == 0)
+        if (f.DrawIndex != index || f.DrawState == Form1::DrawPhase::None)
             return n;
     }
     return -1;
@@ -116,7 +116,7 @@ void TestDraw::cardsTakeNoPressesDuringTheDraw() {
     f.Timer1->stop();
     for (int i = 0; i < 20; ++i)
         f.Timer1_Timer();
-    QCOMPARE(f.DrawState, uint8_t(2));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
     pressEverywhere();  // while the numbers are revealed
     QCOMPARE(int(SelectedCard), 6);
     for (auto* card : f.Picture2)
@@ -133,7 +133,7 @@ void TestDraw::drawButtonNumbersTheRoundAndLocksTheBoard() {
     QCOMPARE(DrawCount, int16_t(1));
     QCOMPARE(f.Label5->text(), QStringLiteral("第1回抽選会"));
     QCOMPARE(f.DrawnNumbers, (std::array<uint8_t, 5>{4, 9, 1, 16, 12}));
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QVERIFY(f.Timer1->isActive());
     QCOMPARE(f.Timer1->interval(), 100);
     for (auto* card : f.Picture2)
@@ -169,7 +169,7 @@ void TestDraw::openingUnfoldsThePanelAndAnnouncesTheRound() {
     QCOMPARE(fx->doubles.sound.numbers(), QList<int>(7, 101));
     ticks(f, 4);
     QCOMPARE(f.Picture3->height(), 260);
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QCOMPARE(f.Picture2[0]->y(), 136);
     QVERIFY(fx->doubles.dialogs.calls.isEmpty());
 
@@ -177,7 +177,7 @@ void TestDraw::openingUnfoldsThePanelAndAnnouncesTheRound() {
     for (auto* card : f.Picture2)
         QCOMPARE(card->y(), 350);
     QCOMPARE(f.HeightTwips(), 9000);
-    QCOMPARE(f.DrawState, uint8_t(2));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
     QCOMPARE(f.Tick, int16_t(0));
     QCOMPARE(f.pos(), QPoint(CenterLeft(int16_t(f.WidthTwips())) / 15, CenterTop(9000) / 15));
     const auto boxes = fx->doubles.dialogs.messages();
@@ -244,7 +244,7 @@ void TestDraw::timing() {
     for (int t : taken)
         total += t;
     QCOMPARE(total, phaseTicks);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QVERIFY(!f.Timer1->isActive());
 }
 
@@ -314,14 +314,14 @@ void TestDraw::enterInEachPhase() {
 
     QCOMPARE(int(f.DrawIndex), expectIndex);
     if (phase == Opening) {
-        QCOMPARE(f.DrawState, uint8_t(1));
+        QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
         QCOMPARE(f.Tick, int16_t(tick));
         QVERIFY(fx->doubles.sound.plays.isEmpty());
         return;
     }
     QCOMPARE(fx->doubles.sound.numbers().first(), 107);
     if (phase == LastBar) {
-        QCOMPARE(f.DrawState, uint8_t(0));
+        QCOMPARE(f.DrawState, Form1::DrawPhase::None);
         QCOMPARE(int(SaveData.Numbers.size()), 1);
         return;
     }
@@ -345,11 +345,11 @@ void TestDraw::fiveEntersRevealAllAndEndTheDraw() {
     f.Picture3->setFocus();
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(f.Picture3, Qt::Key_Return);
-        QCOMPARE(f.DrawState, uint8_t(2));
+        QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
     }
     // The fifth press ends the draw and the same press does not start the next.
     QTest::keyClick(f.Picture3, Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(DrawCount, int16_t(1));
     QVERIFY(!f.Timer1->isActive());
     QCOMPARE(shown, (QStringList{"No3", "No14", "No15", "No9", "No2"}));
@@ -357,7 +357,7 @@ void TestDraw::fiveEntersRevealAllAndEndTheDraw() {
     QVERIFY(f.Command6->isEnabled());
     // The next Enter clicks 抽選 again.
     QTest::keyClick(f.Picture3, Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QCOMPARE(DrawCount, int16_t(2));
     f.Timer1->stop();
 }
@@ -427,7 +427,7 @@ void TestDraw::damagedBarSpeedStillEndsTheDraw() {
     for (int bar = 0; bar < 5; ++bar)
         actual << ticksToNextReveal(f);
     QCOMPARE(actual, taken);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
 }
 
 void TestDraw::afterTheDrawTheBoardIsBackAtRest() {
@@ -437,7 +437,7 @@ void TestDraw::afterTheDrawTheBoardIsBackAtRest() {
     openDraw(f);
     f.Timer1->stop();
     ticks(f, 63);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(f.HeightTwips(), 5775);
     QCOMPARE(f.pos(), QPoint(CenterLeft(int16_t(f.WidthTwips())) / 15, CenterTop(5775) / 15));
     QCOMPARE(f.Picture3->height(), 9);
@@ -471,7 +471,7 @@ void TestDraw::roundPastTheLastNumberIsRefused() {
     QCOMPARE(boxes[0].title, QStringLiteral("エラー発生"));
     QCOMPARE(DrawCount, int16_t(32767));
     QVERIFY(!f.Timer1->isActive());
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     // The board is usable again, so the game can go on and be closed.
     for (auto* card : f.Picture2)
         QVERIFY(card->isEnabled());
@@ -495,7 +495,7 @@ void TestDraw::failedTickResetsTheBoardAndGivesTheRoundBack() {
     QCOMPARE(inputs.size(), 1);
     QVERIFY(inputs[0].defaultText.endsWith(QStringLiteral(":Form1.Timer1_Timer")));
     QCOMPARE(fx->doubles.dialogs.messages().last().title, QStringLiteral("Fenyra Error! エラーナンバー：9"));
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(DrawCount, int16_t(1));
     QCOMPARE(SaveData.Numbers.size(), size_t(1));
     QCOMPARE(SaveData.Dates.size(), size_t(1));
@@ -519,7 +519,7 @@ void TestDraw::enterStartsTheDrawAndRevealsWithTheRealTimer() {
     };
     f.Command6->setFocus();
     QTest::keyClick(f.Command6, Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     // The focus left the disabled button for the draw panel, never the help button.
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.Picture3));
 
@@ -528,7 +528,7 @@ void TestDraw::enterStartsTheDrawAndRevealsWithTheRealTimer() {
     QCOMPARE(barPixel(f, 0, 0), kBlue);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(ThirdPrizes, uint8_t(1));
     QCOMPARE(SaveData.Money, 10000 - 200 + 400);
 }
@@ -539,11 +539,11 @@ void TestDraw::clickStartsTheDrawAndKeepsEnterOnTheBoard() {
     QTest::mouseClick(f.Command6, Qt::LeftButton);
     QVERIFY(f.focusWidget() != f.Command9);
     QWidget* focused = f.focusWidget() ? f.focusWidget() : &f;
-    QTRY_COMPARE_WITH_TIMEOUT(f.DrawState, uint8_t(2), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.DrawState, Form1::DrawPhase::Revealing, 10000);
     QTRY_VERIFY(f.Tick >= 1);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(focused, Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(SaveData.Numbers.size(), size_t(1));
 }
 

@@ -34,7 +34,7 @@ QString fixtureCredits() {
 // Opens the ending as the draw or the race window does. With the timer stopped
 // the test steps it tick by tick.
 Form5* openEnding(uint8_t endingState, bool stopTimer = true) {
-    SaveData.EndingState = endingState;
+    SaveData.EndingState = static_cast<EndingState>(endingState);
     Form5::ShowForm();
     Form5* form = Form5::Instance();
     if (form && stopTimer)
@@ -45,7 +45,7 @@ Form5* openEnding(uint8_t endingState, bool stopTimer = true) {
 // Opens the ending as the main window does: after a draw (EndingState 3) over
 // itself, after a race (EndingState 2) while it stays hidden until the ending closes.
 Form5* openEndingFrom(Form1& main, uint8_t endingState, bool stopTimer = true) {
-    SaveData.EndingState = endingState;
+    SaveData.EndingState = static_cast<EndingState>(endingState);
     main.OpenEnding(endingState == 2);
     Form5* form = Form5::Instance();
     if (form && stopTimer)
@@ -211,7 +211,7 @@ void TestEnding::fadeGoesFromNearWhiteToBlack() {
     GameDoubles doubles;
     Form5* form = openEnding(3);
     step(form, ticks);
-    QCOMPARE(form->Phase, uint8_t(0));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Fade);
     QCOMPARE(form->Tick, ticks);
     QCOMPARE(form->Pic->backColor(), uint32_t(grey | grey << 8 | grey << 16));
     const QImage shown = form->Pic->grab().toImage();
@@ -226,7 +226,7 @@ void TestEnding::tick256OnlySwitchesToTheBanner() {
     const QImage before = form->Pic->surface().image().copy();
     const int drawn = doubles.random.drawn;
     form->Timer2_Timer();
-    QCOMPARE(form->Phase, uint8_t(1));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Banner);
     QCOMPARE(form->Tick, 0);
     QCOMPARE(form->Pic->backColor(), 0u);
     QCOMPARE(form->Pic->surface().image(), before);
@@ -258,7 +258,7 @@ void TestEnding::bannerFliesInAndOutAsDrawn() {
     stepToPhase(form, phase);
     scriptShiftedPoints(doubles.random, 50, 100);
     step(form, tick);
-    QCOMPARE(form->Phase, uint8_t(phase));
+    QCOMPARE(form->Phase, static_cast<Form5::EndingPhase>(phase));
     QCOMPARE(form->Tick, tick);
     QCOMPARE(form->ScatterX[0][0], int16_t(120));
     QCOMPARE(form->ScatterY[63][14], int16_t(220));
@@ -306,12 +306,12 @@ void TestEnding::bannerHoldsUntilTick121() {
     const QImage whole = form->Pic->surface().image().copy();
     QVERIFY(gridMismatch(whole, QPoint(70, 50)).isEmpty());
     step(form, 70);
-    QCOMPARE(form->Phase, uint8_t(1));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Banner);
     QCOMPARE(form->Tick, 120);
     QCOMPARE(form->Pic->surface().image(), whole);
     QCOMPARE(form->Timer2->interval(), 100);
     form->Timer2_Timer();
-    QCOMPARE(form->Phase, uint8_t(2));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Credits);
     QCOMPARE(form->Tick, 0);
     QCOMPARE(form->Timer2->interval(), 300);
     QVERIFY(form->Label1->text().isEmpty());
@@ -340,12 +340,12 @@ void TestEnding::creditsAreTypedThenHeld() {
 
     const QString complete = form->Label1->text();
     step(form, 29);
-    QCOMPARE(form->Phase, uint8_t(2));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Credits);
     QCOMPARE(form->Tick, 89 + 29);
     QCOMPARE(form->Label1->text(), complete);
     QCOMPARE(form->Timer2->interval(), 300);
     form->Timer2_Timer();
-    QCOMPARE(form->Phase, uint8_t(3));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Scatter);
     QCOMPARE(form->Tick, 0);
     QVERIFY(form->Label1->text().isEmpty());
     QCOMPARE(form->Timer2->interval(), 100);
@@ -358,8 +358,8 @@ void TestEnding::wholeEndingTakes547TicksAndClosesItself() {
     QPointer<Form5> form = openEndingFrom(game.form(), 2);
     std::map<int, int> ticks;
     std::map<int, std::set<int>> intervals;
-    while (Form5::Instance() && ticks.size() <= 4 && ticks[form->Phase] < 1000) {
-        const int phase = form->Phase;
+    while (Form5::Instance() && ticks.size() <= 4 && ticks[static_cast<int>(form->Phase)] < 1000) {
+        const int phase = static_cast<int>(form->Phase);
         intervals[phase].insert(form->Timer2->interval());
         form->Timer2_Timer();
         ++ticks[phase];
@@ -373,7 +373,7 @@ void TestEnding::wholeEndingTakes547TicksAndClosesItself() {
     QCOMPARE(intervals[2], std::set<int>{300});
     QCOMPARE(intervals[3], std::set<int>{100});
     QVERIFY(!Form5::Instance());
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
     QVERIFY(game.form().isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
@@ -384,12 +384,12 @@ void TestEnding::realTimerRunsTheFade() {
     QPointer<Form5> form = openEnding(3, false);
     QVERIFY(form->Timer2->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(form->Tick >= 3, 10000);
-    QCOMPARE(form->Phase, uint8_t(0));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Fade);
     const uint32_t grey = static_cast<uint32_t>(255 - form->Tick);
     QCOMPARE(form->Pic->backColor(), grey | grey << 8 | grey << 16);
     form->close();
     QVERIFY(!form->Timer2->isActive());
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
 }
 
 void TestEnding::closeBoxRunsTheClosingSteps_data() {
@@ -415,7 +415,7 @@ void TestEnding::closeBoxRunsTheClosingSteps() {
     QVERIFY(form->close());
     QVERIFY(!form->Timer2->isActive());
     QVERIFY(game.form().isVisible());
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
     QVERIFY(!Form5::Instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
@@ -440,7 +440,7 @@ void TestEnding::endingAfterADrawLeavesTheMainWindowToTheRace() {
     QVERIFY(!game.form().isVisible());
 
     QVERIFY(form->close());
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
     QVERIFY(!game.form().isVisible());
     QVERIFY(race->isVisible());
 
@@ -460,10 +460,10 @@ void TestEnding::showingAgainDoesNotRestart() {
     Form5::ShowForm();
     QCOMPARE(Form5::Instance(), form);
     QCOMPARE(form->Tick, 5);
-    QCOMPARE(form->Phase, uint8_t(0));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Fade);
     form->close();
     // Once played, the game's record says so; only a 0 lets the ending start.
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
 }
 
 void TestEnding::errorInATickStopsTheTimerAndKeepsTheWindow() {
@@ -482,11 +482,11 @@ void TestEnding::errorInATickStopsTheTimerAndKeepsTheWindow() {
     QVERIFY(!form->Timer2->isActive());
     QCOMPARE(Form5::Instance(), form);
     QVERIFY(form->isVisible());
-    QCOMPARE(form->Phase, uint8_t(0));
+    QCOMPARE(form->Phase, Form5::EndingPhase::Fade);
     QCOMPARE(form->Tick, INT_MAX);
-    QCOMPARE(SaveData.EndingState, uint8_t(3));
+    QCOMPARE(SaveData.EndingState, EndingState::AfterDraw);
     form->close();
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
 }
 
 QTEST_MAIN(TestEnding)

@@ -144,7 +144,7 @@ void TestEvaluate::result() {
         QVERIFY(Form4::Instance()->Label1->text().endsWith(FormatYen(prize) + QStringLiteral("円です")));
     QCOMPARE(int(SaveData.BestHits.at(0)), best);
     QCOMPARE(SaveData.Winnings.at(0), money - 10000);
-    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.EndingState, EndingState::NotPlayed);
 }
 
 void TestEvaluate::roundIsAppendedToTheHistory() {
@@ -181,7 +181,7 @@ void TestEvaluate::payoutPastTheLargestAmountKeepsTheMoney() {
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0].title, QStringLiteral("当選おめでとう"));
     QCOMPARE(boxes[1].title, QStringLiteral("エラー発生"));
-    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.EndingState, EndingState::NotPlayed);
 }
 
 void TestEvaluate::endingOpensOnceWhenThreeHitPrizesReachAMillion_data() {
@@ -203,7 +203,7 @@ void TestEvaluate::endingOpensOnceWhenThreeHitPrizesReachAMillion() {
     QFETCH(int, endingAfter);
     Form1& f = form();
     SaveData.Money = money;
-    SaveData.EndingState = static_cast<uint8_t>(endingBefore);
+    SaveData.EndingState = static_cast<EndingState>(endingBefore);
     DrawCount = 1;
     setHits(hits);
     f.Atari_Hazure();
@@ -238,7 +238,7 @@ void TestEvaluate::aWholeRoundWithAThreeHitCard() {
     for (int i = 0; i < 18 + 63; ++i)
         f.Timer1_Timer();
 
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(redUnderTheBox, 3);
     const auto boxes = fx->doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 2);
@@ -275,7 +275,7 @@ void TestEvaluate::aFourHitCardHidesTheWindowForTheRace() {
     QCOMPARE(SaveData.Winnings, std::vector<int32_t>{0});
     QCOMPARE(SaveData.BestHits, std::vector<uint8_t>{4});
     // The board was reset on the hidden window.
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(Cards[0][0], int16_t(0));
 }
 

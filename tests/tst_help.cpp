@@ -97,13 +97,13 @@ void TestHelp::helpWorksDuringADraw() {
     game.start();
     Form1& f = game.form();
     QTest::mouseClick(f.Command6, Qt::LeftButton);
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QVERIFY(f.Command9->isEnabled());
     QTest::mouseClick(f.Command9, Qt::LeftButton);
     QCOMPARE(game.doubles.help.calls.size(), 1);
     // The draw goes on meanwhile.
     QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     f.Timer1->stop();
 }
 

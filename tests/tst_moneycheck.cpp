@@ -16,13 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-moneycheck::Table tableOfTheGame() {
-    moneycheck::Table t;
-    for (int k = 0; k < 100; ++k)
-        t[static_cast<size_t>(k)] = moneycheck::Code(k);
-    return t;
-}
-
 QString swapCase(const QString& s) {
     QString out;
     for (QChar c : s)
@@ -51,7 +44,7 @@ QByteArray editedSave(int32_t savedMoney, int32_t editedMoney) {
     r.BarSpeed = 12;
     r.BonusWait = 20;
     r.SoundOn = 1;
-    r.MoneyCheck = moneycheck::Encode(savedMoney, tableOfTheGame());
+    r.MoneyCheck = moneycheck::Encode(savedMoney, moneycheck::GameTable());
     return savefile::Encode(0, r);
 }
 
@@ -81,9 +74,7 @@ private slots:
 
 void TestMoneyCheck::codeTableHoldsHundredDistinctPrintableCodes() {
     GameDoubles doubles;
-    Form1 form;
-    form.FillCodeTable();
-    const moneycheck::Table table = form.CodeTable;
+    const moneycheck::Table table = moneycheck::GameTable();
     QSet<QString> seen;
     for (const QString& code : table) {
         QCOMPARE(code.size(), 2);
@@ -96,10 +87,14 @@ void TestMoneyCheck::codeTableHoldsHundredDistinctPrintableCodes() {
     QCOMPARE(seen.size(), 100);
     QVERIFY(!seen.contains(moneycheck::NegativeMark()));
     // The same table at every start: a check text of one run reads in the next.
+    // Entry k is the code of group k, built from nothing that differs between runs.
+    for (int k = 0; k < 100; ++k)
+        QCOMPARE(table[static_cast<size_t>(k)], moneycheck::Code(k));
+    // Two windows write the digits of one amount with the same codes.
+    Form1 form;
     Form1 next;
-    next.FillCodeTable();
-    QVERIFY(next.CodeTable == table);
-    QVERIFY(tableOfTheGame() == table);
+    QCOMPARE(form.EncodeMoneyCheck(123456789).left(10), next.EncodeMoneyCheck(123456789).left(10));
+    QCOMPARE(next.DecodeMoneyCheck(form.EncodeMoneyCheck(123456789)), 123456789);
 }
 
 void TestMoneyCheck::checkTextCarriesTheTenDigitsThenFiller_data() {
@@ -117,18 +112,18 @@ void TestMoneyCheck::checkTextCarriesTheTenDigitsThenFiller() {
     QFETCH(QList<int>, groups);
     GameDoubles doubles;
     Form1 form;
-    form.FillCodeTable();
+    const moneycheck::Table& table = moneycheck::GameTable();
     QString filler;
     for (int i = 0; i < 21; ++i) {
         const int k = (i * 37 + 5) % 100;
         doubles.random.pushIndex(k, 100);
-        filler += form.CodeTable[static_cast<size_t>(k)];
+        filler += table[static_cast<size_t>(k)];
     }
     const QString check = form.EncodeMoneyCheck(money);
     QCOMPARE(check.size(), 52);
     QString expected;
     for (int k : groups)
-        expected += form.CodeTable[static_cast<size_t>(k)];
+        expected += table[static_cast<size_t>(k)];
     QCOMPARE(check.left(10), expected);
     QCOMPARE(check.mid(10), filler);
     QCOMPARE(doubles.random.drawn, 21);
@@ -136,7 +131,7 @@ void TestMoneyCheck::checkTextCarriesTheTenDigitsThenFiller() {
 }
 
 void TestMoneyCheck::decodeReadsTheFirstFivePairs_data() {
-    const moneycheck::Table t = tableOfTheGame();
+    const moneycheck::Table& t = moneycheck::GameTable();
     QTest::addColumn<QString>("check");
     QTest::addColumn<int>("money");
     QTest::newRow("empty") << QString() << 0;
@@ -155,14 +150,14 @@ void TestMoneyCheck::decodeReadsTheFirstFivePairs_data() {
 void TestMoneyCheck::decodeReadsTheFirstFivePairs() {
     QFETCH(QString, check);
     QFETCH(int, money);
-    const moneycheck::Table t = tableOfTheGame();
+    const moneycheck::Table& t = moneycheck::GameTable();
     const QString before = check;
     QCOMPARE(moneycheck::Decode(check, t), money);
     QCOMPARE(check, before);
 }
 
 void TestMoneyCheck::decodeBeyondTheRangeIsOverflow_data() {
-    const moneycheck::Table t = tableOfTheGame();
+    const moneycheck::Table& t = moneycheck::GameTable();
     QTest::addColumn<QString>("check");
     QTest::newRow("2,147,483,648") << codes(t, {21, 47, 48, 36, 48});
     QTest::newRow("9,999,999,999") << codes(t, {99, 99, 99, 99, 99});
@@ -174,7 +169,7 @@ void TestMoneyCheck::decodeBeyondTheRangeIsOverflow() {
     QFETCH(QString, check);
     int raised = 0;
     try {
-        moneycheck::Decode(check, tableOfTheGame());
+        moneycheck::Decode(check, moneycheck::GameTable());
     } catch (const platform::GameError& e) {
         raised = e.number;
     }
@@ -183,7 +178,7 @@ void TestMoneyCheck::decodeBeyondTheRangeIsOverflow() {
 
 void TestMoneyCheck::everyMoneyComesBack() {
     GameDoubles doubles;
-    const moneycheck::Table t = tableOfTheGame();
+    const moneycheck::Table& t = moneycheck::GameTable();
     auto roundTrip = [&t](int32_t money) {
         const QString first = moneycheck::Encode(money, t);
         const QString second = moneycheck::Encode(money, t);
@@ -214,7 +209,7 @@ void TestMoneyCheck::negativeMoneyIsMarkedAndComesBack() {
     QFETCH(int, money);
     QFETCH(QList<int>, groups);
     GameDoubles doubles;
-    const moneycheck::Table t = tableOfTheGame();
+    const moneycheck::Table& t = moneycheck::GameTable();
     const QString check = moneycheck::Encode(money, t);
     QCOMPARE(check.size(), 52);
     QString expected;
@@ -317,7 +312,7 @@ void TestMoneyCheck::overflowingCheckEndsStartUpWithTheOverflowMessage() {
     MainWindowFixture fixture;
     SaveRecord r;
     r.Money = 5;
-    r.MoneyCheck = codes(tableOfTheGame(), {99, 99, 99, 99, 99});
+    r.MoneyCheck = codes(moneycheck::GameTable(), {99, 99, 99, 99, 99});
     const QByteArray bytes = savefile::Encode(0, r);
     QFile file(fixture.doubles.saveFile());
     QVERIFY(file.open(QIODevice::WriteOnly));

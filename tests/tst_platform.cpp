@@ -26,6 +26,7 @@ private slots:
     void maskThenSpriteDrawsASpriteCleanly();
     void surfaceKeepsWhatWasDrawnWhenItGrows();
     void fillBoxIncludesBothCorners();
+    void tilesLieSideBySideFromTheCorner();
     void pictureBoxColourClearsItsSurface();
     void bgrColours_data();
     void bgrColours();
@@ -143,6 +144,22 @@ void TestPlatform::fillBoxIncludesBothCorners() {
         }
     s.fillBox(-5, -5, 100, 0, Qt::green);  // clipped, not failing
     QCOMPARE(QColor(s.image().pixel(9, 0)), QColor(Qt::green));
+}
+
+void TestPlatform::tilesLieSideBySideFromTheCorner() {
+    // A 3 x 2 tile whose every pixel differs, laid 3 across and 2 down on a
+    // larger surface: each copy in its place, the rest left as it was.
+    QImage tile(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            tile.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+    platform::Surface s(11, 5, Qt::white);
+    platform::TileSurface(s, tile, 3, 2);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 11; ++x) {
+            const QColor expected = x < 9 && y < 4 ? QColor(tile.pixel(x % 3, y % 2)) : QColor(Qt::white);
+            QCOMPARE(QColor(s.image().pixel(x, y)), expected);
+        }
 }
 
 void TestPlatform::pictureBoxColourClearsItsSurface() {

@@ -552,16 +552,16 @@ void TestPurchase::enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus() {
     f.Command5->setFocus();
     QTest::keyClick(f.Command5, Qt::Key_Return);
     QVERIFY(f.Picture1->isVisible());
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     // 抽選 is disabled while the panel is open: Enter on a panel box starts nothing.
     f.Check1[0]->setFocus();
     QTest::keyClick(f.Check1[0], Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QTest::mouseClick(f.Command2, Qt::LeftButton);
     // From a number box Enter clicks the default button.
     f.Text1[3]->setFocus();
     QTest::keyClick(f.Text1[3], Qt::Key_Return);
-    QCOMPARE(f.DrawState, uint8_t(1));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QCOMPARE(DrawCount, int16_t(1));
 }
 

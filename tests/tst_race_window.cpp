@@ -60,7 +60,7 @@ public:
     // Runs the betting time tick by tick until the race starts.
     int runToStart() {
         int ticks = 0;
-        while (form->Racing == 0 && ticks < 100000) {
+        while (form->Racing == Form4::RaceState::Betting && ticks < 100000) {
             form->Timer1_Timer();
             ++ticks;
         }
@@ -225,7 +225,7 @@ void TestRaceWindow::firstViewShowsRunnersStandingBehindTheStartLine() {
     // Centred on the 1024 x 768 screen of the test double: (15360 - 11895) / 2 twips.
     QCOMPARE(f.pos(), QPoint(1732 / 15, (11520 - 8520) / 2 / 15));
     QCOMPARE(f.TileX, int16_t(100));
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     QCOMPARE(f.Tick, 0);
     QVERIFY(f.Timer1->isActive());
     QCOMPARE(f.Timer1->interval(), 100);
@@ -558,7 +558,7 @@ void TestRaceWindow::raceStartingDuringAWaitMovesNothing() {
     fx.bet(0, 200);
     fx.dialogs().clear();
     auto runBettingTimeOut = [&] {
-        while (f.Racing == 0)
+        while (f.Racing == Form4::RaceState::Betting)
             f.Timer1_Timer();
     };
     if (wait == "menu") {
@@ -582,7 +582,7 @@ void TestRaceWindow::raceStartingDuringAWaitMovesNothing() {
         // The box does not come back and no message follows.
         QCOMPARE(fx.dialogs().calls.size(), 1);
     }
-    QCOMPARE(f.Racing, uint8_t(1));
+    QCOMPARE(f.Racing, Form4::RaceState::Running);
     QCOMPARE(PrizeMoney, 300);
     QCOMPARE(f.Bets, (std::array<int32_t, 5>{200, 0, 0, 0, 0}));
 }
@@ -651,10 +651,10 @@ void TestRaceWindow::raceStartsOneSecondAfterTheBarIsFull() {
     fx.sound().clear();
     for (int tick = 10 * bonusWait + 1; tick < startTick; ++tick)
         f.Timer1_Timer();
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     QVERIFY(f.Command1->isEnabled());
     f.Timer1_Timer();
-    QCOMPARE(f.Racing, uint8_t(1));
+    QCOMPARE(f.Racing, Form4::RaceState::Running);
     QCOMPARE(f.Tick, 0);
     QVERIFY(!f.Command1->isEnabled());
     QCOMPARE(fx.sound().numbers(), QList<int>{105});
@@ -759,7 +759,7 @@ void TestRaceWindow::finishIsAtX48() {
     fx.random().pushIndex(step, 5);
     f.Timer1_Timer();
     QCOMPARE(fx.dialogs().messages().size(), finishes ? 1 : 0);
-    QCOMPARE(f.Racing, uint8_t(finishes ? 0 : 1));
+    QCOMPARE(f.Racing, finishes ? Form4::RaceState::Betting : Form4::RaceState::Running);
     QCOMPARE(f.Positions[0], int16_t(finishes ? 705 : from - step));
 }
 
@@ -791,7 +791,7 @@ void TestRaceWindow::firstFinisherInIndexOrderWinsAndTheResultWaitsOverTheLastFr
     };
     // The race sound stops only once the next race is set up.
     bool setUpWhenStopped = false;
-    fx.sound().onStop = [&] { setUpWhenStopped = f.Racing == 0 && f.Tick == 0 && f.Timer1->isActive(); };
+    fx.sound().onStop = [&] { setUpWhenStopped = f.Racing == Form4::RaceState::Betting && f.Tick == 0 && f.Timer1->isActive(); };
     f.Timer1_Timer();
     fx.sound().onStop = nullptr;
     QVERIFY(checked);
@@ -801,7 +801,7 @@ void TestRaceWindow::firstFinisherInIndexOrderWinsAndTheResultWaitsOverTheLastFr
     QVERIFY(fx.dialogs().messages()[0].text.contains(QStringLiteral("青太郎    100円×2.5")));
     QCOMPARE(PrizeMoney, 850);
     // The next race is set up, and only then the sound stops.
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     QCOMPARE(f.Tick, 0);
     QVERIFY(f.Timer1->isActive());
     QVERIFY(f.Command1->isEnabled());
@@ -900,7 +900,7 @@ void TestRaceWindow::payoutOverflowPaysNothing() {
     QCOMPARE(f.Label1->text(), caption);
     QCOMPARE(f.Bets, (std::array<int32_t, 5>{}));
     QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
 }
 
 void TestRaceWindow::errorInARaceVoidsItAndReturnsTheStakes() {
@@ -919,7 +919,7 @@ void TestRaceWindow::errorInARaceVoidsItAndReturnsTheStakes() {
     QCOMPARE(PrizeMoney, 10000);
     QCOMPARE(f.Bets, (std::array<int32_t, 5>{}));
     QCOMPARE(f.Label3[0]->text(), QStringLiteral("0円"));
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     QVERIFY(!fx.sound().playing);
     QVERIFY(f.Timer1->isActive());
     QVERIFY(f.Command1->isEnabled());
@@ -935,7 +935,7 @@ void TestRaceWindow::errorInTheBettingTimeStopsTheTimerOnly() {
     f.Timer1_Timer();
     QCOMPARE(fx.dialogs().messages().last().title, kOverflowTitle);
     QVERIFY(!f.Timer1->isActive());
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     QCOMPARE(f.Bets[2], 700);
     QCOMPARE(PrizeMoney, 9300);
 }
@@ -973,7 +973,7 @@ void TestRaceWindow::failingTickStopsTheTimerBeforeItsReport() {
     QCOMPARE(timerRunningUnderBox, QList<bool>{false});
     // A failed race is void and the next betting time runs; a failed betting time stands still.
     QCOMPARE(f.Timer1->isActive(), racing);
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
 }
 
 void TestRaceWindow::bonusWaitOfZeroIsReportedAndNoRaceStarts() {
@@ -984,7 +984,7 @@ void TestRaceWindow::bonusWaitOfZeroIsReportedAndNoRaceStarts() {
     QCOMPARE(boxes[0].title, QStringLiteral("Fenyra Error! エラーナンバー：11"));
     QVERIFY(fx.dialogs().inputs()[0].defaultText.endsWith(QStringLiteral(":Form4.BGameCla")));
     QVERIFY(!f.Timer1->isActive());
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
     // The player can still leave with the pool.
     fx.dialogs().clear();
     QTest::mouseClick(f.Command1, Qt::LeftButton);
@@ -999,13 +999,13 @@ void TestRaceWindow::theRealTimerRunsTheBettingTimeAndTheRace() {
     RaceFixture fx(1000, 1);
     Form4& f = fx.open();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_COMPARE_WITH_TIMEOUT(f.Racing, uint8_t(1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Racing, Form4::RaceState::Running, 5000);
     QCOMPARE(rgb(f.Picture3->surface().image(), f.Picture3->width() - 1, 5), 0x000080u);
     f.Positions = {80, 80, 80, 80, 80};
     QTRY_COMPARE_WITH_TIMEOUT(fx.dialogs().messages().size(), 1, 10000);
     QCOMPARE(fx.dialogs().messages()[0].title, QStringLiteral("ボーナス結果"));
     QTRY_VERIFY_WITH_TIMEOUT(rgb(f.Picture3->surface().image(), 0, 5) == 0x000080u, 2000);
-    QCOMPARE(f.Racing, uint8_t(0));
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
 }
 
 // ---- Leaving --------------------------------------------------------------------------------------
@@ -1042,7 +1042,7 @@ void TestRaceWindow::dropOutEndsTheBonusWithThePool() {
     QCOMPARE(boxes[0].text, summary);
     QCOMPARE(SaveData.Money, money + pool);
     QCOMPARE(SaveData.Winnings, (std::vector<int32_t>{400, 0, pool}));
-    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.EndingState, EndingState::NotPlayed);
     flushDeletes();
     QVERIFY(!Form4::Instance());
     QVERIFY(fx.main.form().isVisible());
@@ -1062,7 +1062,7 @@ void TestRaceWindow::closeBoxDuringARaceIsRefused() {
     QCOMPARE(boxes[0].title, QStringLiteral("ボーナス"));
     flushDeletes();
     QCOMPARE(Form4::Instance(), &f);
-    QCOMPARE(f.Racing, uint8_t(1));
+    QCOMPARE(f.Racing, Form4::RaceState::Running);
     QVERIFY(f.Timer1->isActive());
     QVERIFY(fx.sound().playing);
     QVERIFY(!fx.main.form().isVisible());
@@ -1113,7 +1113,7 @@ void TestRaceWindow::endingStartsTheFirstTimeMoneyReachesAMillion() {
     QFETCH(bool, mainShown);
     RaceFixture fx(30000);
     SaveData.Money = money;
-    SaveData.EndingState = uint8_t(endingState);
+    SaveData.EndingState = static_cast<EndingState>(endingState);
     Form4& f = fx.open();
     QVERIFY(f.close());
     QCOMPARE(SaveData.Money, money + 30000);
@@ -1135,7 +1135,7 @@ void TestRaceWindow::moneyOverflowOnLeavingKeepsTheMoneyAndClosesTheWindow() {
     QCOMPARE(boxes[1].title, kOverflowTitle);
     QCOMPARE(SaveData.Money, 2147483000);
     QCOMPARE(SaveData.Winnings[2], 0);
-    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.EndingState, EndingState::NotPlayed);
     flushDeletes();
     QVERIFY(!Form4::Instance());
     QVERIFY(fx.main.form().isVisible());

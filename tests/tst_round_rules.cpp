@@ -220,9 +220,9 @@ void TestRoundRules::settleRound() {
     SaveRecord save = historyOf(3, 3, 3, 3);
     save.Winnings = {400, 2500, 0};
     save.Money = money;
-    save.EndingState = uint8_t(endingState);
+    save.EndingState = static_cast<EndingState>(endingState);
     bool due = false;
-    QCOMPARE(errorOf([&] { due = lottery::SettleRound(save, 3, prize, uint8_t(startedBy)); }), error);
+    QCOMPARE(errorOf([&] { due = lottery::SettleRound(save, 3, prize, static_cast<EndingState>(startedBy)); }), error);
     QCOMPARE(due, endingDue);
     QCOMPARE(save.Money, moneyAfter);
     QCOMPARE(save.Winnings, (std::vector<int32_t>{400, 2500, winnings}));
@@ -233,21 +233,21 @@ void TestRoundRules::settlingARoundOutsideTheHistoryIsAnError() {
     SaveRecord save = historyOf(2, 2, 2, 2);
     save.Money = 999000;
     const std::vector<int32_t> winnings = save.Winnings;
-    QCOMPARE(errorOf([&] { lottery::SettleRound(save, 3, 1000, lottery::EndingAfterDraw); }),
+    QCOMPARE(errorOf([&] { lottery::SettleRound(save, 3, 1000, EndingState::AfterDraw); }),
              int(platform::ErrSubscript));
     QCOMPARE(save.Winnings, winnings);
-    QCOMPARE(save.EndingState, lottery::EndingNotPlayed);
+    QCOMPARE(save.EndingState, EndingState::NotPlayed);
 }
 
 void TestRoundRules::endingStartsOnlyOnce() {
     SaveRecord save = historyOf(2, 2, 2, 2);
     save.Money = 999900;
-    QVERIFY(lottery::SettleRound(save, 1, 400, lottery::EndingAfterDraw));
-    QCOMPARE(save.EndingState, lottery::EndingAfterDraw);
+    QVERIFY(lottery::SettleRound(save, 1, 400, EndingState::AfterDraw));
+    QCOMPARE(save.EndingState, EndingState::AfterDraw);
     lottery::EndingOver(save);
-    QCOMPARE(save.EndingState, lottery::EndingPlayed);
-    QVERIFY(!lottery::SettleRound(save, 2, 30000, lottery::EndingAfterRace));
-    QCOMPARE(save.EndingState, lottery::EndingPlayed);
+    QCOMPARE(save.EndingState, EndingState::Played);
+    QVERIFY(!lottery::SettleRound(save, 2, 30000, EndingState::AfterRace));
+    QCOMPARE(save.EndingState, EndingState::Played);
     QCOMPARE(save.Money, 1030300);
     QCOMPARE(save.Winnings, (std::vector<int32_t>{400, 30000}));
 }

@@ -49,7 +49,7 @@ SaveRecord playedGame(int n, const QString& dateWords = QString()) {
     r.BarSpeed = 6;
     r.BonusWait = 50;
     r.SoundOn = 0;
-    r.EndingState = 1;
+    r.EndingState = EndingState::Played;
     r.ChatIndex = 169;
     AppendRounds(
         r, n, [](int k) { return k % 7 == 0 ? -k * 1000 : k * 400; },
@@ -111,19 +111,23 @@ void TestSaveFile::closedGameStartsAgainExactly_data() {
     QTest::addColumn<int>("rounds");
     QTest::addColumn<int>("money");
     QTest::addColumn<QString>("dateWords");
-    QTest::newRow("new game closed before its first draw") << 0 << 10000 << QString();
-    QTest::newRow("1000 rounds") << 1000 << 250000 << QString();
-    QTest::newRow("32767 rounds") << 32767 << 999999 << QString();
-    QTest::newRow("dates with Japanese words") << 3 << 10000 << QStringLiteral("2026年12月16日 午前 9時05分 第");
-    QTest::newRow("negative money") << 2 << -4600 << QString();
-    QTest::newRow("largest money") << 1 << 2147483647 << QString();
-    QTest::newRow("smallest money") << 1 << int(-2147483647 - 1) << QString();
+    QTest::addColumn<int>("endingByte");
+    QTest::newRow("new game closed before its first draw") << 0 << 10000 << QString() << 1;
+    QTest::newRow("1000 rounds") << 1000 << 250000 << QString() << 1;
+    QTest::newRow("32767 rounds") << 32767 << 999999 << QString() << 1;
+    QTest::newRow("dates with Japanese words") << 3 << 10000 << QStringLiteral("2026年12月16日 午前 9時05分 第") << 1;
+    QTest::newRow("negative money") << 2 << -4600 << QString() << 1;
+    QTest::newRow("largest money") << 1 << 2147483647 << QString() << 1;
+    QTest::newRow("smallest money") << 1 << int(-2147483647 - 1) << QString() << 1;
+    // A damaged file may hold an ending byte that no game writes; it stays as it was.
+    QTest::newRow("ending byte of a damaged file") << 2 << 10000 << QString() << 7;
 }
 
 void TestSaveFile::closedGameStartsAgainExactly() {
     QFETCH(int, rounds);
     QFETCH(int, money);
     QFETCH(QString, dateWords);
+    QFETCH(int, endingByte);
     GameDoubles doubles;
     auto form = startGame();
     QVERIFY(form->isVisible());
@@ -131,6 +135,7 @@ void TestSaveFile::closedGameStartsAgainExactly() {
 
     SaveData = playedGame(rounds, dateWords);
     SaveData.Money = money;
+    SaveData.EndingState = static_cast<EndingState>(endingByte);
     DrawCount = static_cast<int16_t>(rounds);
     QVERIFY(form->close());
     QVERIFY(platform::ProgramEnded());
@@ -157,7 +162,7 @@ void TestSaveFile::fileLayoutIsLittleEndianWithoutGaps() {
     r.BarSpeed = 100;
     r.BonusWait = -2;
     r.SoundOn = 1;
-    r.EndingState = 3;
+    r.EndingState = EndingState::AfterDraw;
     r.Dates = {QStringLiteral("A"), QStringLiteral("日")};
     r.MoneyCheck = QStringLiteral("xy");
     r.ChatIndex = 0x1234;
@@ -215,12 +220,7 @@ void TestSaveFile::textsComeBackByteForByte() {
 void TestSaveFile::shorterSaveReplacesLongerFile() {
     GameDoubles doubles;
     SaveRecord longer = playedGame(1000);
-    longer.MoneyCheck = moneycheck::Encode(longer.Money, [] {
-        moneycheck::Table t;
-        for (int k = 0; k < 100; ++k)
-            t[static_cast<size_t>(k)] = moneycheck::Code(k);
-        return t;
-    }());
+    longer.MoneyCheck = moneycheck::Encode(longer.Money, moneycheck::GameTable());
     writeBytes(doubles.saveFile(), savefile::Encode(1000, longer));
 
     auto form = startGame();
@@ -413,7 +413,7 @@ void TestSaveFile::closeIsRefusedDuringADrawAndWithABoughtCard() {
     QFETCH(QString, text);
     GameDoubles doubles;
     auto form = startGame();
-    form->DrawState = static_cast<uint8_t>(drawState);
+    form->DrawState = static_cast<Form1::DrawPhase>(drawState);
     if (boughtCard >= 0)
         for (int j = 0; j < 5; ++j)
             Cards[j][boughtCard] = static_cast<int16_t>(j == 1 ? -(j + 3) : j + 3);

@@ -288,18 +288,18 @@ void TestSettings::okActsAtOnceDuringADrawAndWhileTheMainWindowIsHidden() {
 
     // A draw starts while the dialog is open: the settings button is then off,
     // the dialog still answers, and the draw reads the new speed at its next tick.
-    main.DrawState = 2;
+    main.DrawState = Form1::DrawPhase::Revealing;
     main.Command7->setEnabled(false);
     main.Timer1->start();
     click(dialog->Option1[3]);
     click(dialog->Command1);
     QCOMPARE(int(SaveData.BarSpeed), 100);
     QVERIFY(main.Timer1->isActive());
-    QCOMPARE(int(main.DrawState), 2);
+    QCOMPARE(main.DrawState, Form1::DrawPhase::Revealing);
     main.Timer1->stop();
 
     // During a race the main window is hidden; a dialog opened before stays usable.
-    main.DrawState = 0;
+    main.DrawState = Form1::DrawPhase::None;
     main.Command7->setEnabled(true);
     dialog = openSettings(game);
     QVERIFY(dialog);
@@ -403,7 +403,7 @@ void TestSettings::wipe() {
         // A bought card being drawn.
         for (int slot = 0; slot < 5; ++slot)
             Cards[slot][0] = int16_t(slot + 1);
-        main.DrawState = 2;
+        main.DrawState = Form1::DrawPhase::Revealing;
         main.Timer1->start();
     }
     const SaveRecord before = SaveData;

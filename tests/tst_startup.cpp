@@ -33,7 +33,7 @@ void TestStartup::newGameValues() {
     QCOMPARE(SaveData.BarSpeed, int16_t(12));
     QCOMPARE(SaveData.BonusWait, int16_t(20));
     QCOMPARE(SaveData.SoundOn, uint8_t(1));
-    QCOMPARE(SaveData.EndingState, uint8_t(0));
+    QCOMPARE(SaveData.EndingState, EndingState::NotPlayed);
     QCOMPARE(SaveData.ChatIndex, int16_t(0));
     QVERIFY(SaveData.Numbers.empty() && SaveData.BestHits.empty() && SaveData.Winnings.empty() &&
             SaveData.Dates.empty());
@@ -99,7 +99,7 @@ void TestStartup::idleBoard() {
     QCOMPARE(QColor(shot.pixel(box.left() + 2, box.top() + 2)), QColor(Qt::white));
     QVERIFY(f.Picture1->isHidden());
     QCOMPARE(f.Picture3->height(), 9);
-    QCOMPARE(f.DrawState, uint8_t(0));
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(f.BarColors, (std::array<int32_t, 5>{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000}));
     QVERIFY(!f.Timer1->isActive());
     QVERIFY(f.Timer2->isActive());

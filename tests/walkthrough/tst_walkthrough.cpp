@@ -418,7 +418,7 @@ void WalkThrough::drawTheRound() {
     QVERIFY(form1_->Command6->isEnabled());
     press(Qt::Key_Return);
     QCOMPARE(DrawCount, int16_t(1));
-    QCOMPARE(form1_->DrawState, uint8_t(1));
+    QCOMPARE(form1_->DrawState, Form1::DrawPhase::Opening);
     QTRY_COMPARE_WITH_TIMEOUT(player_->count(QStringLiteral("抽選開始!")), 1, kWait);
     QCOMPARE(player_->last(QStringLiteral("抽選開始!"))->text,
              QStringLiteral("\n　　　第1回　Loto抽選を開始いたします　　　\n"));
@@ -488,7 +488,7 @@ void WalkThrough::raceForThePool() {
     const float odds = race->Odds[best];
 
     // The race: the chosen runner takes the longest steps, the others stand.
-    QTRY_COMPARE_WITH_TIMEOUT(race->Racing, uint8_t(1), 2 * kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(race->Racing, Form4::RaceState::Running, 2 * kWait);
     QVERIFY(!race->Command1->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(race->Positions[best] < 400, kWait);
     const QImage running = shot(race, QStringLiteral("race"));
@@ -503,7 +503,7 @@ void WalkThrough::raceForThePool() {
     const QString win = player_->last(QStringLiteral("おめでとう"))->text;
     QVERIFY2(win.contains(QStringLiteral("払戻金：") + FormatYen(payout) + QStringLiteral("円")), qPrintable(win));
     QTRY_COMPARE_WITH_TIMEOUT(PrizeMoney, payout, kWait);
-    QCOMPARE(race->Racing, uint8_t(0));
+    QCOMPARE(race->Racing, Form4::RaceState::Betting);
     QTRY_VERIFY_WITH_TIMEOUT(race->Command1->isEnabled(), kWait);
 
     // Leave with the winnings.
@@ -522,7 +522,7 @@ void WalkThrough::watchTheEnding() {
     QVERIFY(QTest::qWaitForWindowExposed(ending));
     QTRY_VERIFY_WITH_TIMEOUT(!Form4::Instance(), kWait);
     QVERIFY(form1_->isHidden());
-    QCOMPARE(SaveData.EndingState, uint8_t(2));
+    QCOMPARE(SaveData.EndingState, EndingState::AfterRace);
     // The fade runs from the real timer for a while ...
     QTRY_VERIFY_WITH_TIMEOUT(ending->Tick >= 20, kWait);
     const QImage fading = shot(ending, QStringLiteral("ending-fade"));
@@ -530,7 +530,7 @@ void WalkThrough::watchTheEnding() {
     QVERIFY2(grey.red() < 250 && grey.red() > 100 && grey.red() == grey.blue(), qPrintable(grey.name()));
     // ... and the rest of it and the banner's flight are stepped.
     ending->Timer2->stop();
-    while (!(ending->Phase == 1 && ending->Tick >= 60))
+    while (!(ending->Phase == Form5::EndingPhase::Banner && ending->Tick >= 60))
         ending->Timer2_Timer();
     const QImage banner = shot(ending, QStringLiteral("ending"));
     QCOMPARE(Hex(banner.pixel(5, 5)), Hex(qRgb(0, 0, 0)));
@@ -540,7 +540,7 @@ void WalkThrough::watchTheEnding() {
             bright += qGray(banner.pixel(x, y)) > 100 ? 1 : 0;
     QVERIFY2(bright > 1000, qPrintable(QStringLiteral("the banner stands assembled: %1 bright pixels").arg(bright)));
     // The credits from the real timer, then the close box.
-    while (ending->Phase != 2)
+    while (ending->Phase != Form5::EndingPhase::Credits)
         ending->Timer2_Timer();
     QCOMPARE(ending->Timer2->interval(), 300);
     ending->Timer2->start();
@@ -548,7 +548,7 @@ void WalkThrough::watchTheEnding() {
     QVERIFY(ending->Label1->text().startsWith(QStringLiteral("スコア1,000,000￥\nおめでとう")));
     ending->close();
     QTRY_VERIFY_WITH_TIMEOUT(form1_->isVisible(), kWait);
-    QCOMPARE(SaveData.EndingState, uint8_t(1));
+    QCOMPARE(SaveData.EndingState, EndingState::Played);
     QTRY_VERIFY_WITH_TIMEOUT(form1_->isActiveWindow(), kWait);
     QCOMPARE(form1_->Label6->text(),
              QStringLiteral("現在の所持金は") + FormatYen(SaveData.Money) + QStringLiteral("円です"));

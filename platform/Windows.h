@@ -1,25 +1,26 @@
 #pragma once
-// Loading, showing and unloading of the modeless windows that the main window
-// opens (the settings dialog and the history window).
+// How every game window is loaded, shown and unloaded: each window class keeps
+// the window that is loaded in a QPointer behind its Instance().
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
-namespace dialogs {
+namespace platform {
 
-// Loads the window into `loaded` when it is not loaded (running its Load event),
+// Loads the window into `loaded` when none is loaded (running its Load event),
 // then shows it; a window already on screen only comes to the front. A loaded
 // window lives no longer than its owner, the window that opened it (when given).
 template <typename Form>
-void ShowModeless(Form*& loaded, QObject* owner) {
-    Form* form = loaded;
-    if (form == nullptr) {
-        form = new Form;
+Form* ShowWindow(QPointer<Form>& loaded, QObject* owner) {
+    if (!loaded) {
+        Form* form = new Form;
         loaded = form;
         if (owner)
             QObject::connect(owner, &QObject::destroyed, form, [form] { delete form; });
         form->Form_Load();
     }
+    Form* form = loaded;
     form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
     const bool wasVisible = form->isVisible();
     form->show();
@@ -27,15 +28,17 @@ void ShowModeless(Form*& loaded, QObject* owner) {
         form->raise();
         form->activateWindow();
     }
+    return form;
 }
 
-// Unloads the window: it leaves the screen at once and is deleted later.
+// Unloads the window: it is no longer the loaded one, leaves the screen at once
+// and is deleted later (the next showing loads a new one).
 template <typename Form>
-void UnloadModeless(Form* form, Form*& loaded) {
+void UnloadWindow(QPointer<Form>& loaded, Form* form) {
     if (loaded == form)
         loaded = nullptr;
     form->hide();
     form->deleteLater();
 }
 
-}  // namespace dialogs
+}  // namespace platform
