@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <limits>
 
 using namespace platform;
 
@@ -18,7 +17,6 @@ constexpr int kBarWidth = 280;
 constexpr int kBarHeight = 33;
 constexpr int16_t kPauseAfterReveal = -10;
 constexpr uint32_t kHitBox = 0x000000FF;  // red
-constexpr int32_t kCardPrice = 200;
 
 // A number box's colour, kept also while its card is disabled for the draw.
 void paintNumberBox(QWidget* box, uint32_t bgr) {
@@ -165,12 +163,7 @@ void Form1::Reveal() {
 // The cards bought for it are given back too, with their price.
 void Form1::EndFailedDraw() {
     Timer1->stop();
-    long long refund = 0;
-    for (int i = 0; i < 5; ++i)
-        refund += Cards[0][i] != 0 ? kCardPrice : 0;
-    const long long money = SaveData.Money + refund;
-    if (money <= std::numeric_limits<int32_t>::max())
-        SaveData.Money = static_cast<int32_t>(money);
+    lottery::RefundBoughtCards(SaveData, Cards);
     lottery::GiveBackUnrecordedRounds(SaveData, DrawCount);
     Cla_Game();
 }

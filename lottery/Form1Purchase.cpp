@@ -1,5 +1,6 @@
 // Cards, the number panel and the main window's keys.
 #include "lottery/Form1.h"
+#include "lottery/RoundRules.h"
 
 #include "platform/Events.h"
 #include "platform/Look.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr uint32_t kBoughtCard = 0x00C0FFC0;    // light green
 constexpr uint32_t kTickedBox = 0x0080C0FF;     // light orange
 constexpr uint32_t kUntickedBox = 0x00C0FFFF;   // the panel's light yellow
-constexpr int32_t kCardPrice = 200;
 }  // namespace
 
 // ---- Card press ----------------------------------------------------------------------------
@@ -104,7 +104,7 @@ void Form1::Command1_Click() {
     RunHandler(QStringLiteral("Form1.Command1_Click"), [&] {
         const int s = SelectedCard;
         // The price is taken first: a purchase that cannot be paid changes nothing.
-        const int32_t money = Sub32(SaveData.Money, kCardPrice);
+        const int32_t money = Sub32(SaveData.Money, lottery::CardPrice);
         Picture1->hide();
         int slot = 0;
         for (int i = 0; i < 16; ++i) {

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace platform;
 
@@ -60,6 +61,14 @@ bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState
 }
 
 void EndingOver(SaveRecord& save) { save.EndingState = EndingState::Played; }
+
+void RefundBoughtCards(SaveRecord& save, const int16_t (&cards)[5][CardCount]) {
+    long long money = save.Money;
+    for (int i = 0; i < CardCount; ++i)
+        money += cards[0][i] != 0 ? CardPrice : 0;
+    if (money <= std::numeric_limits<int32_t>::max())
+        save.Money = static_cast<int32_t>(money);
+}
 
 size_t RecordedRounds(const SaveRecord& save) {
     return std::min({save.BestHits.size(), save.Winnings.size(), save.Numbers.size(), save.Dates.size()});

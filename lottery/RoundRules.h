@@ -1,7 +1,8 @@
 #pragma once
 // The rules of one lottery round that need no window: the hits on the cards and
 // their prize classes, the prize money, the round's place in the history, and the
-// settling of its prize with the one-million mark that starts the ending.
+// settling of its prize with the one-million mark that starts the ending, and
+// what a draw that could not be played gives back.
 
 #include "common/CommonModule.h"
 
@@ -12,6 +13,9 @@
 namespace lottery {
 
 constexpr int CardCount = 5;
+
+// What one card costs.
+constexpr int32_t CardPrice = 200;
 
 // What one card with five, four or three hits wins.
 constexpr int32_t FirstPrize = 30000;
@@ -59,6 +63,11 @@ bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState
 
 // The ending has been played (or closed early): it never starts again.
 void EndingOver(SaveRecord& save);
+
+// A draw that could not be played gives the cards bought for it back with their
+// price: CardPrice for every bought card (one whose slots are set, hits included)
+// goes back to Money. Should that lie beyond a 32-bit amount, Money stays as it is.
+void RefundBoughtCards(SaveRecord& save, const int16_t (&cards)[5][CardCount]);
 
 // The rounds that the history holds: those that all four arrays hold.
 size_t RecordedRounds(const SaveRecord& save);

@@ -1,6 +1,7 @@
 // A lottery round's rules without a window: hits and prize classes, the prize
 // money, the round's entry in the history, settling its prize with the
-// one-million mark, and giving back a round that was never recorded.
+// one-million mark, giving back a round that was never recorded and the price
+// of the cards of a draw that could not be played.
 #include "common/CommonModule.h"
 #include "lottery/RoundRules.h"
 #include "platform/Errors.h"
@@ -73,6 +74,8 @@ private slots:
     void endingStartsOnlyOnce();
     void giveBackUnrecordedRounds_data();
     void giveBackUnrecordedRounds();
+    void refundBoughtCards_data();
+    void refundBoughtCards();
 };
 
 // ---- Hits and prizes --------------------------------------------------------------------------
@@ -290,6 +293,33 @@ void TestRoundRules::giveBackUnrecordedRounds() {
         QCOMPARE(save.Numbers[k], old.Numbers[k]);
         QCOMPARE(save.Dates[k], old.Dates[k]);
     }
+}
+
+// ---- A draw that could not be played --------------------------------------------------------
+
+void TestRoundRules::refundBoughtCards_data() {
+    QTest::addColumn<Counts5>("marked");
+    QTest::addColumn<int>("money");
+    QTest::addColumn<int>("moneyAfter");
+    QTest::newRow("no card bought") << Counts5{-1, -1, -1, -1, -1} << 10000 << 10000;
+    QTest::newRow("two cards bought") << Counts5{0, -1, 0, -1, -1} << 9600 << 10000;
+    QTest::newRow("cards with hits are bought too") << Counts5{5, 3, 0, 1, -1} << 0 << 800;
+    QTest::newRow("all five from a negative amount") << Counts5{0, 0, 0, 0, 0} << -1000 << 0;
+    QTest::newRow("up to the largest amount") << Counts5{0, -1, -1, -1, -1} << 2147483447 << 2147483647;
+    QTest::newRow("beyond it the money stays") << Counts5{0, 0, -1, -1, -1} << 2147483447 << 2147483447;
+}
+
+void TestRoundRules::refundBoughtCards() {
+    QFETCH(Counts5, marked);
+    QFETCH(int, money);
+    QFETCH(int, moneyAfter);
+    const CardsFixture board(marked, 0);
+    SaveRecord save = historyOf(2, 2, 2, 2);
+    save.Money = money;
+    SaveRecord expected = save;
+    expected.Money = moneyAfter;
+    lottery::RefundBoughtCards(save, board.cards);
+    QCOMPARE(save, expected);
 }
 
 QTEST_MAIN(TestRoundRules)
