@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "race/RaceRules.h"
 
+#include "support/ErrorOf.h"
+
 #include <QtTest>
 
 using race::RunnerCount;
@@ -14,16 +16,7 @@ Q_DECLARE_METATYPE(Odds5)
 Q_DECLARE_METATYPE(Weights5)
 
 namespace {
-// The error number a call raised, or 0.
-template <typename F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const platform::GameError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 Odds5 oddsOf(std::array<int, 5> ks) {
     Odds5 odds{};

@@ -6,6 +6,8 @@
 #include "lottery/RoundRules.h"
 #include "platform/Errors.h"
 
+#include "support/ErrorOf.h"
+
 #include <QtTest>
 
 using Counts5 = std::array<int, 5>;
@@ -13,16 +15,7 @@ Q_DECLARE_METATYPE(Counts5)
 
 namespace {
 
-// The error number a call raised, or 0.
-template <typename F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const platform::GameError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // Cards as the draw leaves them: card i holds five numbers, `marked[i]` of them
 // hit (negated), spread over the slots from `firstSlot` on, wrapping round;
