@@ -14,6 +14,11 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+namespace savefile {
+class GameLock;
+}
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -94,6 +99,12 @@ public:
     void ReadSaveFile();
     // Compares the money with its check text; false when the program was ended.
     bool CheckMoneyAtStartup();
+    // Takes the program folder for this game; false when another game that is
+    // running holds it (the player was told, and the program was ended).
+    bool LockTheFolder();
+    // Writes "Save.ini" at the close; after a write that failed the player
+    // chooses between trying again and leaving without saving.
+    void SaveTheGame();
 
     // ---- Mascot, settings, history, help -----------------------------------------------------
     void FillChatLines();
@@ -167,6 +178,9 @@ public:
 
     // The window's persistent surface, which holds the tiled background.
     platform::Surface Background;
+
+    // The lock on the program folder that this game holds for its run.
+    std::unique_ptr<savefile::GameLock> FolderLock;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

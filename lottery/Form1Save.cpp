@@ -40,6 +40,26 @@ bool Form1::CheckMoneyAtStartup() {
     return false;
 }
 
+bool Form1::LockTheFolder() {
+    FolderLock = std::make_unique<savefile::GameLock>(SaveFilePath());
+    switch (FolderLock->state()) {
+    case savefile::GameLock::State::HeldByAnother:
+        // Two games in one folder would each save over the other's rounds.
+        MsgBox(QStringLiteral("Fenyraはこのフォルダですでに起動しています。") + QChar(u'\r') +
+                   QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"),
+               vbExclamation, QStringLiteral("起動できません"));
+        EndProgram();
+        return false;
+    case savefile::GameLock::State::Held:
+        // Only the game that holds the folder cleans up after a cut-off write.
+        savefile::RemoveLeftovers(SaveFilePath());
+        return true;
+    case savefile::GameLock::State::Unavailable:
+        break;
+    }
+    return true;
+}
+
 void Form1::Form_Unload(bool& cancel) {
     RunHandler(QStringLiteral("Form1_Unload"), [this, &cancel] {
         if (DrawState != DrawPhase::None) {
@@ -58,10 +78,32 @@ void Form1::Form_Unload(bool& cancel) {
                 return;
             }
         }
-        SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
-        // A failed write keeps the earlier save (see WriteFile).
-        savefile::WriteFile(SaveFilePath(), savefile::Encode(DrawCount, SaveData));
     });
-    if (!cancel)
-        EndProgram();
+    if (cancel)
+        return;
+    SaveTheGame();
+    EndProgram();
+}
+
+void Form1::SaveTheGame() {
+    for (;;) {
+        const bool saved = RunHandler(QStringLiteral("Form1_Unload"), [this] {
+            SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
+            if (FolderLock && FolderLock->state() == savefile::GameLock::State::Held)
+                savefile::RemoveLeftovers(SaveFilePath());
+            // A failed write keeps the earlier save (see WriteFile).
+            savefile::WriteFile(SaveFilePath(), savefile::Encode(DrawCount, SaveData));
+        });
+        if (saved)
+            return;
+        // The whole session is at stake: the player may free the disk or the
+        // folder and try again, or leave with the earlier save as it was.
+        const QChar cr(u'\r');
+        const int answer = MsgBox(QStringLiteral("ゲームを保存できませんでした。") + cr +
+                                      QStringLiteral("「はい」を押すともう一度保存します") + cr +
+                                      QStringLiteral("「いいえ」を押すと保存せずに終了します（今回遊んだ分は失われます）"),
+                                  vbExclamationYesNo, QStringLiteral("保存できません"));
+        if (answer != vbYes)
+            return;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -254,8 +255,20 @@ bool IsLeftover(const QString& fileName, const QString& saveName) {
     return true;
 }
 
+QString WrittenPath(const QString& path) {
+    QString target = path;
+    // A chain of links is followed to its end, as opening the file would.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            return target;
+        target = info.symLinkTarget();
+    }
+    Raise(platform::ErrPathFileAccess, path);
+}
+
 void RemoveLeftovers(const QString& path) {
-    const QFileInfo save(path);
+    const QFileInfo save(WrittenPath(path));
     const QString saveName = save.fileName();
     const QDir folder = save.dir();
     const QFileInfoList entries = folder.entryInfoList({saveName + kTemporaryMark + QStringLiteral("*")},
@@ -268,8 +281,12 @@ void RemoveLeftovers(const QString& path) {
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
-    RemoveLeftovers(path);
-    const QFileInfo save(path);
+    // Through a link the file it points to is replaced, and the link stays.
+    const QFileInfo save(WrittenPath(path));
+    // A save the player made read-only is not replaced behind the player's back.
+    if (save.exists() && (!save.isFile() || !(save.permissions() & QFileDevice::WriteOwner) ||
+                          ::access(QFile::encodeName(save.filePath()).constData(), W_OK) != 0))
+        Raise(platform::ErrPathFileAccess, save.filePath());
     // The new save is written beside the old one under a name of the game's own,
     // made durable, and only then put in the old one's place in one step.
     QTemporaryFile file(save.dir().filePath(save.fileName() + kTemporaryMark + QStringLiteral("XXXXXX")));
@@ -292,10 +309,24 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
                             QFileDevice::ReadOther;
     file.setPermissions(permissions);
     file.close();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(save.filePath()).constData()) != 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     file.setAutoRemove(false);
 }
+
+GameLock::GameLock(const QString& savePath) {
+    const QFileInfo save(savePath);
+    lock_ = std::make_unique<QLockFile>(save.dir().filePath(QLatin1Char('.') + save.fileName() + QStringLiteral(".lock")));
+    // Held for a whole run, however long: only a game that is no longer running
+    // (killed, or crashed) leaves a lock that the next start takes over.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0))
+        state_ = State::Held;
+    else
+        state_ = lock_->error() == QLockFile::LockFailedError ? State::HeldByAnother : State::Unavailable;
+}
+
+GameLock::~GameLock() = default;
 
 qsizetype MinimumSize(int16_t drawCount) { return kFixedBytes + kRoundBytes * drawCount; }
 

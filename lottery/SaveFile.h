@@ -10,6 +10,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class QLockFile;
 
 namespace savefile {
 
@@ -43,15 +46,44 @@ QByteArray ReadFile(const QString& path);
 
 // Puts bytes in the file at path through a temporary file in the same folder
 // that replaces the old file only once it is complete: a write that fails
-// raises error 75 and leaves the earlier file as it was. Leftover temporary
-// files of an earlier write that was cut off are removed first.
+// raises error 75 and leaves the earlier file as it was, with no temporary file
+// behind. Where path is a symbolic link, the file it points to is replaced (the
+// temporary file lies beside that file) and the link stays. An existing file
+// that may not be written (read-only) raises error 75 and stays as it is.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
 // Removes the temporary files that a write cut off before its end left beside
-// the file at path: the file's name, ".fenyra-tmp-" and six letters or digits,
-// as the writer names them. Nothing else is touched, not even a name that only
-// looks alike; a leftover that cannot be removed stays.
+// the file at path (or the file its link points to): the file's name,
+// ".fenyra-tmp-" and six letters or digits, as the writer names them. Nothing
+// else is touched, not even a name that only looks alike; a leftover that
+// cannot be removed stays.
 void RemoveLeftovers(const QString& path);
+
+// The file a write of path replaces: path itself, or the end of its chain of
+// symbolic links. Raises error 75 for a chain that never ends.
+QString WrittenPath(const QString& path);
+
+// One game at a time in a folder: the lock a game takes beside its save at
+// start-up and holds for its whole run (".Save.ini.lock"). A lock left by a game
+// that is no longer running, killed or crashed, is taken over.
+class GameLock {
+public:
+    enum class State {
+        Held,           // this game holds the folder
+        HeldByAnother,  // a game that is running holds it
+        Unavailable,    // no lock can be made here (a folder that cannot be written)
+    };
+    explicit GameLock(const QString& savePath);
+    ~GameLock();
+    GameLock(const GameLock&) = delete;
+    GameLock& operator=(const GameLock&) = delete;
+
+    State state() const { return state_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    State state_ = State::Unavailable;
+};
 
 // The smallest file a game of drawCount rounds can take (every date text empty).
 qsizetype MinimumSize(int16_t drawCount);

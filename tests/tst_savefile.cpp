@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -29,6 +32,17 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QString kRetryTitle = QStringLiteral("保存できません");
+const QString kRetryText = QStringLiteral("ゲームを保存できませんでした。\r「はい」を押すともう一度保存します\r"
+                                          "「いいえ」を押すと保存せずに終了します（今回遊んだ分は失われます）");
+
+// The files a folder shows, hidden ones left out (the game's lock is hidden).
+QStringList filesIn(const QString& folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::System);
+    files.sort();
+    return files;
 }
 
 // A start of the program on the doubles' folder, as main() does it.
@@ -105,6 +119,13 @@ private slots:
     void writerRefusesARecordItCouldNotReadBack();
     void closeIsRefusedDuringADrawAndWithABoughtCard_data();
     void closeIsRefusedDuringADrawAndWithABoughtCard();
+    void failedSaveCanBeTriedAgain_data();
+    void failedSaveCanBeTriedAgain();
+    void readOnlySaveIsNotReplaced();
+    void saveGoesThroughALink_data();
+    void saveGoesThroughALink();
+    void secondGameInTheFolderIsRefusedAndTouchesNothing();
+    void lockOfAGameNoLongerRunningIsTakenOver();
 };
 
 void TestSaveFile::closedGameStartsAgainExactly_data() {
@@ -346,6 +367,8 @@ void TestSaveFile::failedWriteKeepsTheEarlierSave() {
     ReadOnlyFolder readOnly(doubles.folder.path());
     if (!readOnly.active())
         QSKIP("no way to make a folder unwritable on this machine");
+    // The error box, then the question whether to try again: No leaves.
+    doubles.dialogs.messageAnswers = {platform::vbOK, platform::vbNo};
     const bool closed = form->close();
     readOnly.release();
 
@@ -435,6 +458,213 @@ void TestSaveFile::closeIsRefusedDuringADrawAndWithABoughtCard() {
     QVERIFY(platform::ProgramEnded());
     QCOMPARE(doubles.dialogs.messages().size(), 1);
     QVERIFY(QFile::exists(doubles.saveFile()));
+}
+
+void TestSaveFile::failedSaveCanBeTriedAgain_data() {
+    QTest::addColumn<int>("failures");  // writes that fail before the folder is writable again; 0: never
+    QTest::newRow("fails once, tried again: the session is saved") << 1;
+    QTest::newRow("fails twice, tried again twice") << 2;
+    QTest::newRow("always fails: the player leaves, the earlier save as it was") << 0;
+}
+
+void TestSaveFile::failedSaveCanBeTriedAgain() {
+    QFETCH(int, failures);
+    GameDoubles doubles;
+    auto form = startGame();
+    SaveData = playedGame(5);
+    DrawCount = 5;
+    QVERIFY(form->close());
+    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+
+    form.reset();
+    form = startGame();
+    SaveData.Money = 50;
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    int asked = 0;
+    doubles.dialogs.whileOpen = [&](const BoxCall& box) {
+        if (box.title != kRetryTitle)
+            return;
+        ++asked;
+        // The player frees the folder before answering; or gives up at the third time.
+        if (asked == failures)
+            readOnly.release();
+        if (failures == 0 && asked == 3)
+            doubles.dialogs.messageAnswers.push_front(platform::vbNo);
+    };
+    QVERIFY(form->close());
+    readOnly.release();
+    QVERIFY(platform::ProgramEnded());
+
+    // Each failed write: the error report, then the question, whose Enter tries again.
+    const auto boxes = doubles.dialogs.messages();
+    const int failed = failures == 0 ? 3 : failures;
+    QCOMPARE(boxes.size(), 2 * failed);
+    QCOMPARE(doubles.dialogs.inputs().size(), failed);
+    for (int k = 0; k < failed; ++k) {
+        QCOMPARE(boxes[2 * k].title, QStringLiteral("Fenyra Error! エラーナンバー：75"));
+        QVERIFY(doubles.dialogs.inputs()[k].defaultText.endsWith(QStringLiteral(":Form1_Unload")));
+        QCOMPARE(boxes[2 * k + 1].title, kRetryTitle);
+        QCOMPARE(boxes[2 * k + 1].text, kRetryText);
+        QCOMPARE(boxes[2 * k + 1].style, int(platform::vbExclamationYesNo));
+    }
+    if (failures == 0) {
+        QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+    } else {
+        QCOMPARE(savefile::Decode(readBytes(doubles.saveFile())).record.Money, 50);
+        QCOMPARE(readBytes(doubles.saveFile()), savefile::Encode(DrawCount, SaveData));
+    }
+    QCOMPARE(filesIn(doubles.folder.path()), QStringList{QStringLiteral("Save.ini")});
+}
+
+void TestSaveFile::readOnlySaveIsNotReplaced() {
+    using P = QFileDevice;
+    GameDoubles doubles;
+    auto form = startGame();
+    QVERIFY(form->close());
+    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+    const P::Permissions readOnly = P::ReadOwner | P::ReadUser | P::ReadGroup | P::ReadOther;
+    QVERIFY(QFile::setPermissions(doubles.saveFile(), readOnly));
+
+    form.reset();
+    form = startGame();
+    SaveData.Money = 50;
+    doubles.dialogs.clear();
+    doubles.dialogs.messageAnswers = {platform::vbOK, platform::vbNo};
+    QVERIFY(form->close());
+    QVERIFY(platform::ProgramEnded());
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].title, QStringLiteral("Fenyra Error! エラーナンバー：75"));
+    QCOMPARE(boxes[1].title, kRetryTitle);
+    QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+    const P::Permissions modeBits = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup |
+                                    P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
+    QCOMPARE(QFile::permissions(doubles.saveFile()) & modeBits, readOnly & modeBits);
+    QCOMPARE(filesIn(doubles.folder.path()), QStringList{QStringLiteral("Save.ini")});
+}
+
+void TestSaveFile::saveGoesThroughALink_data() {
+    QTest::addColumn<QString>("link");  // where Save.ini points; {other} is another folder
+    QTest::newRow("to another folder") << QStringLiteral("{other}/fenyra.sav");
+    QTest::newRow("relative, to a folder inside") << QStringLiteral("saves/fenyra.sav");
+    QTest::newRow("a link to a link") << QStringLiteral("{other}/second-link");
+}
+
+void TestSaveFile::saveGoesThroughALink() {
+    QFETCH(QString, link);
+    GameDoubles doubles;
+    QTemporaryDir other;
+    const QString program = doubles.folder.path();
+    QVERIFY(QDir(program).mkdir(QStringLiteral("saves")));
+    link.replace(QStringLiteral("{other}"), other.path());
+    const QString target = link.endsWith(QStringLiteral("second-link")) ? other.filePath(QStringLiteral("fenyra.sav"))
+                                                                       : QDir(program).absoluteFilePath(link);
+    if (link.endsWith(QStringLiteral("second-link")))
+        QVERIFY(QFile::link(target, link));
+    SaveRecord earlier = playedGame(3);
+    earlier.MoneyCheck = moneycheck::Encode(earlier.Money, moneycheck::GameTable());
+    writeBytes(target, savefile::Encode(3, earlier));
+    QVERIFY(QFile::link(link, doubles.saveFile()));
+    // A write through the link that was cut off left its file beside the target.
+    const QString leftover = target + QStringLiteral(".fenyra-tmp-AbC123");
+    writeBytes(leftover, "cut off");
+
+    auto form = startGame();
+    verifyRestored(earlier, 3);
+    QVERIFY(!QFile::exists(leftover));
+    SaveData.Money = 4321;
+    QVERIFY(form->close());
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+
+    // The link stays a link, and the file it leads to holds the new save.
+    QVERIFY(QFileInfo(doubles.saveFile()).isSymLink());
+    QCOMPARE(QFileInfo(doubles.saveFile()).symLinkTarget(), QDir(program).absoluteFilePath(link));
+    QCOMPARE(readBytes(target), savefile::Encode(3, SaveData));
+    QCOMPARE(savefile::Decode(readBytes(target)).record.Money, 4321);
+    QCOMPARE(filesIn(program), QStringList{QStringLiteral("Save.ini")});
+    QStringList beside = filesIn(QFileInfo(target).absolutePath());
+    beside.removeAll(QStringLiteral("second-link"));
+    QCOMPARE(beside, QStringList{QFileInfo(target).fileName()});
+}
+
+void TestSaveFile::secondGameInTheFolderIsRefusedAndTouchesNothing() {
+    GameDoubles doubles;
+    SaveRecord saved = playedGame(2);
+    saved.MoneyCheck = moneycheck::Encode(saved.Money, moneycheck::GameTable());
+    const QByteArray bytes = savefile::Encode(2, saved);
+    writeBytes(doubles.saveFile(), bytes);
+    auto first = startGame();
+    verifyRestored(saved, 2);
+    // The first game writes its save meanwhile.
+    const QString writing = doubles.saveFile() + QStringLiteral(".fenyra-tmp-QwErTy");
+    writeBytes(writing, "half written");
+
+    auto second = std::make_unique<Form1>();
+    second->Form_Load();
+    QVERIFY(platform::ProgramEnded());
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("起動できません"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Fenyraはこのフォルダですでに起動しています。\r"
+                                           "同じフォルダのFenyraは一度にひとつしか起動できません"));
+    QCOMPARE(boxes[0].style, int(platform::vbExclamation));
+    QVERIFY(doubles.dialogs.inputs().isEmpty());
+    QCOMPARE(readBytes(writing), QByteArray("half written"));
+    QCOMPARE(readBytes(doubles.saveFile()), bytes);
+    // Nothing was read over the first game's state either.
+    QVERIFY(SaveData == saved);
+    QCOMPARE(DrawCount, int16_t{2});
+    second.reset();
+
+    // The first game plays on, and its close saves as always.
+    QFile::remove(writing);
+    platform::ResetProgramEnded();
+    SaveData.Money = 777;
+    QVERIFY(first->close());
+    QCOMPARE(savefile::Decode(readBytes(doubles.saveFile())).record.Money, 777);
+
+    // Once it has gone, the folder is free for the next start.
+    first.reset();
+    doubles.dialogs.clear();
+    first = startGame();
+    QVERIFY(!platform::ProgramEnded());
+    QCOMPARE(SaveData.Money, 777);
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+}
+
+void TestSaveFile::lockOfAGameNoLongerRunningIsTakenOver() {
+    GameDoubles doubles;
+    // The lock a game leaves when it is killed: its content names a process
+    // that no longer runs.
+    QTemporaryDir elsewhere;
+    QLockFile model(elsewhere.filePath(QStringLiteral("model.lock")));
+    QVERIFY(model.tryLock(0));
+    QFile modelFile(elsewhere.filePath(QStringLiteral("model.lock")));
+    QVERIFY(modelFile.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = modelFile.readAll().split('\n');
+    modelFile.close();
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    lines[0] = QByteArray::number(deadPid);
+    const QString lockPath = doubles.folder.filePath(QStringLiteral(".Save.ini.lock"));
+    writeBytes(lockPath, lines.join('\n'));
+    const QString leftover = doubles.saveFile() + QStringLiteral(".fenyra-tmp-AbC123");
+    writeBytes(leftover, "cut off");
+
+    auto form = startGame();
+    QVERIFY(!platform::ProgramEnded());
+    QVERIFY(form->isVisible());
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+    QVERIFY(!QFile::exists(leftover));
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 QTEST_MAIN(TestSaveFile)

@@ -255,6 +255,9 @@ private:
     Form1* form1_ = nullptr;
     QString shots_;
     QImage lastMainWindow_;   // the main window as it was last seen before closing
+    QSize mainSize_;          // ... its size, its money label and its cards
+    QRect moneyLabel_;
+    QList<QRect> cards_;
     QByteArray savedFile_;
 };
 
@@ -585,6 +588,15 @@ void WalkThrough::closeTheGame() {
     savedFile_ = file.readAll();
     QVERIFY(savedFile_.size() > 24 + 12 + 52);
     QCOMPARE(savedFile_.left(2), QByteArray("\x01\x00", 2));  // one round
+    // The program has ended: its window goes, as main() deletes it, and with it
+    // the game's hold on the folder.
+    mainSize_ = form1_->size();
+    moneyLabel_ = form1_->Label6->geometry();
+    cards_.clear();
+    for (auto* card : form1_->Picture2)
+        cards_ << card->geometry();
+    delete form1_;
+    form1_ = nullptr;
 }
 
 void WalkThrough::startTheRealProgram() {
@@ -609,15 +621,14 @@ void WalkThrough::startTheRealProgram() {
     QCOMPARE(windows.size(), 1);  // the main window, and no box about the save
     const XWindow main = windows.first();
     QCOMPARE(main.title, QStringLiteral("Fenyra ～ぽるみ～"));
-    QCOMPARE(main.geometry.size(), form1_->size());
+    QCOMPARE(main.geometry.size(), mainSize_);
 
     const QImage seen = GrabScreen(main.geometry);
     seen.save(shots_ + QStringLiteral("/restarted.png"));
     // The same money, written the same way, as the game showed before closing.
-    const QRect label = form1_->Label6->geometry();
-    QCOMPARE(seen.copy(label), lastMainWindow_.copy(label));
-    for (auto* card : form1_->Picture2) {
-        const QPoint inside = card->geometry().bottomLeft() + QPoint(4, -4);
+    QCOMPARE(seen.copy(moneyLabel_), lastMainWindow_.copy(moneyLabel_));
+    for (const QRect& card : cards_) {
+        const QPoint inside = card.bottomLeft() + QPoint(4, -4);
         QCOMPARE(Hex(seen.pixel(inside)), Hex(Bgr(0x00C0C000)));
     }
 
