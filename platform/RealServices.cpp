@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <random>
@@ -25,17 +27,26 @@ QString displayText(const QString& text) {
     return shown;
 }
 
-QWidget* activeParent() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w)
-        w = QApplication::activeWindow();
-    return w;
+// A box belongs to no window: a window that closes, unloads or hides itself
+// while the box waits (the ending at its end, the main window leaving for the
+// race) takes nothing of it, and the box lives as long as the code that waits
+// for it. It still stands over the window the player is looking at: that window
+// is its transient parent, which places it and keeps it above.
+void standOverActiveWindow(QDialog& box) {
+    QWidget* under = QApplication::activeModalWidget();
+    if (!under)
+        under = QApplication::activeWindow();
+    if (!under || !under->windowHandle())
+        return;
+    box.winId();  // makes the box's own window, to give it its transient parent
+    box.windowHandle()->setTransientParent(under->windowHandle());
 }
 
 class QtDialogs final : public Dialogs {
 public:
     int msgBox(const QString& text, int style, const QString& title) override {
-        QMessageBox box(activeParent());
+        QMessageBox box;
+        standOverActiveWindow(box);
         box.setWindowTitle(title);
         box.setText(displayText(text));
         const int icon = style & 0x70;
@@ -78,7 +89,8 @@ public:
     }
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        QInputDialog dialog(activeParent());
+        QInputDialog dialog;
+        standOverActiveWindow(dialog);
         dialog.setWindowTitle(title);
         dialog.setLabelText(displayText(prompt));
         dialog.setTextValue(defaultText);

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
+#include <QWindow>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -58,6 +59,15 @@ struct Seen {
     QString title;
     QString text;
 };
+
+// The game window a box stands over: the window of its transient parent.
+QWidget* WindowUnder(QWidget* box) {
+    const QWindow* under = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (under && w->windowHandle() == under)
+            return w;
+    return nullptr;
+}
 
 // Answers the real modal boxes and the bet menu from the event loop, the way a
 // player clicks them, and keeps a record of what they said.
@@ -133,7 +143,7 @@ private:
                     press = b;
             if (!press && !box->buttons().isEmpty())
                 press = box->buttons().first();
-            returnTo_ = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            returnTo_ = WindowUnder(box);
             press->click();
         } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
             boxes.append({input->windowTitle(), input->labelText()});

@@ -1,0 +1,184 @@
+// Real message boxes live as long as the code that waits for them: a window
+// that closes, unloads or hides itself while a box stands over it takes nothing
+// of the box, and the game goes on when the player answers it. These tests use
+// the real boxes, not the doubles, because what a box belongs to is the point.
+#include "common/CommonModule.h"
+#include "ending/Form5.h"
+#include "lottery/Form1.h"
+#include "platform/Platform.h"
+#include "race/Form4.h"
+#include "support/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QtTest>
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+// A started game whose boxes are the real ones.
+class RealBoxGame {
+public:
+    RealBoxGame() {
+        main.start();
+        platform::SetDialogs(nullptr);
+    }
+    ~RealBoxGame() {
+        delete Form4::Instance();
+        delete Form5::Instance();
+    }
+    Form1& form() { return main.form(); }
+    MainWindowFixture main;
+};
+
+// Watches the real boxes from the event loop: `onBox` runs for every box that
+// stands open and visible, and says whether to press its default button now.
+class BoxWatcher {
+public:
+    std::function<bool(QMessageBox*)> onBox;
+    QStringList answered;  // titles of the boxes pressed, in order
+
+    BoxWatcher() {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!box->isVisible()) {
+                // A box the player can no longer see or answer: press it anyway
+                // after a while, so the test fails instead of waiting forever.
+                if (++hiddenPolls_ < 500)
+                    return;
+                answered << QStringLiteral("(hidden) ") + box->windowTitle();
+                box->defaultButton()->click();
+                return;
+            }
+            hiddenPolls_ = 0;
+            if (!onBox || !onBox(box))
+                return;
+            answered << box->windowTitle();
+            box->defaultButton()->click();
+        });
+        poll_.start();
+    }
+
+private:
+    QTimer poll_;
+    int hiddenPolls_ = 0;
+};
+
+void makeActive(QWidget* window) {
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+}
+
+}  // namespace
+
+class TestRealBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void endingThatClosesUnderTheDrawsBoxLeavesTheBoxOpen();
+    void mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen();
+};
+
+// The ending runs beside the main window after a draw that paid three-hit prizes;
+// the player starts the next draw and clicks the ending window just before the
+// round's announcement opens over it. The ending ends meanwhile and goes.
+void TestRealBoxes::endingThatClosesUnderTheDrawsBoxLeavesTheBoxOpen() {
+    RealBoxGame game;
+    Form1& f = game.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    SaveData.EndingState = EndingState::AfterDraw;
+    f.OpenEnding(false);
+    QPointer<Form5> ending = Form5::Instance();
+    QVERIFY(ending);
+    QVERIFY(QTest::qWaitForWindowExposed(ending));
+    // The last frame of the scattering: the next tick closes the ending.
+    ending->Timer2->stop();
+    ending->Phase = Form5::EndingPhase::Scatter;
+    ending->Tick = 51;
+
+    f.Command6_Click();
+    f.Timer1->stop();
+    for (int tick = 0; tick < 17; ++tick)
+        f.Timer1_Timer();
+    makeActive(ending);
+
+    bool endingGoneUnderTheBox = false;
+    BoxWatcher watcher;
+    watcher.onBox = [&](QMessageBox* box) {
+        if (box->windowTitle() != QStringLiteral("抽選開始!"))
+            return true;
+        if (ending) {
+            if (!ending->Timer2->isActive())
+                ending->Timer2->start();  // its last tick comes while the box waits
+            return false;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endingGoneUnderTheBox = true;
+        return true;
+    };
+    f.Timer1_Timer();  // the announcement: a modal wait
+
+    QVERIFY(endingGoneUnderTheBox);
+    QVERIFY(!Form5::Instance());
+    QCOMPARE(watcher.answered, QStringList{QStringLiteral("抽選開始!")});
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
+    QVERIFY(!f.AnnouncementOpen);
+}
+
+// The player asks to close the main window during the reveal and leaves the
+// refusal open; under it the draw goes on, finds a four-hit card, and the main
+// window hides itself for the race.
+void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
+    RealBoxGame game;
+    Form1& f = game.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    makeActive(&f);
+    SaveData.BarSpeed = 100;
+    // The numbers 1 to 5 are drawn; card 0 holds four of them.
+    for (int k = 0; k < 5; ++k)
+        game.main.doubles.random.pushIndex(k, 16);
+    const int16_t card[5] = {1, 2, 3, 4, 16};
+    for (int j = 0; j < 5; ++j)
+        Cards[j][0] = card[j];
+    bool refusalSeenAfterTheRaceOpened = false;
+    BoxWatcher watcher;
+    watcher.onBox = [](QMessageBox*) { return true; };
+    f.Command6_Click();
+    f.Timer1->stop();
+    for (int tick = 0; tick < 18; ++tick)
+        f.Timer1_Timer();
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
+    QCOMPARE(watcher.answered, QStringList{QStringLiteral("抽選開始!")});
+    watcher.answered.clear();
+    makeActive(&f);
+
+    watcher.onBox = [&](QMessageBox* box) {
+        if (box->windowTitle() == QStringLiteral("終了できません")) {
+            if (!Form4::Instance()) {
+                if (!f.Timer1->isActive())
+                    f.Timer1->start();  // the draw goes on under the refusal
+                return false;
+            }
+            refusalSeenAfterTheRaceOpened = !f.isVisible() && Form4::Instance()->isVisible();
+            return true;
+        }
+        return true;  // the round's result
+    };
+    QVERIFY(!f.close());
+
+    QVERIFY(refusalSeenAfterTheRaceOpened);
+    QCOMPARE(watcher.answered,
+             (QStringList{QStringLiteral("当選おめでとう"), QStringLiteral("終了できません")}));
+    QVERIFY(Form4::Instance());
+    QCOMPARE(PrizeMoney, 2500);
+    QCOMPARE(Form4::Instance()->Racing, Form4::RaceState::Betting);
+    QVERIFY(!platform::ProgramEnded());
+}
+
+QTEST_MAIN(TestRealBoxes)
+#include "tst_real_boxes.moc"
