@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <algorithm>
 
 using namespace platform;
 
@@ -44,6 +45,20 @@ Button* makeChoice(QWidget* parent, const QString& caption, int l, int t, int w,
 
 QRadioButton* makeOption(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
     return makeChoice<QRadioButton>(parent, caption, l, t, w, h);
+}
+
+// Tab enters a group of options at its chosen option: that one alone is a tab
+// stop, the others take the focus by a click or the arrow keys. (The toolkit
+// moves the tab stop only when an option gets the focus, so a choice made by the
+// program, as the stored settings are shown, would leave it on the first option.)
+void tabStopFollowsTheChoice(const std::array<QRadioButton*, 4>& group) {
+    const auto follow = [group] {
+        const bool any = std::any_of(group.begin(), group.end(), [](auto* o) { return o->isChecked(); });
+        for (QRadioButton* option : group)
+            option->setFocusPolicy(option->isChecked() || !any ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* option : group)
+        QObject::connect(option, &QAbstractButton::toggled, option, follow);
 }
 
 // The dialog's buttons keep the system's button colour, and Enter presses the one
@@ -89,6 +104,7 @@ void Form2::BuildDesign() {
     Option1[0] = makeOption(Frame2, QStringLiteral("速い"), 240, 720, 1095, 255);
     Option1[1] = makeOption(Frame2, QStringLiteral("ふつう"), 240, 1080, 1095, 255);
     Option1[2] = makeOption(Frame2, QStringLiteral("遅い"), 240, 1440, 1095, 255);
+    tabStopFollowsTheChoice(Option1);
     Option1[1]->setChecked(true);
 
     Frame3 = makeFrame(Frame1, QStringLiteral("ボーナスの待合時間"), 2160, 360, 3015, 1815);
@@ -96,6 +112,7 @@ void Form2::BuildDesign() {
     Option2[1] = makeOption(Frame3, QStringLiteral("やや早い（20秒）"), 240, 720, 2535, 180);
     Option2[2] = makeOption(Frame3, QStringLiteral("ふつう（30秒）"), 240, 1080, 2535, 180);
     Option2[3] = makeOption(Frame3, QStringLiteral("遅い（50秒）"), 240, 1440, 2535, 180);
+    tabStopFollowsTheChoice(Option2);
     Option2[2]->setChecked(true);
 
     Frame4 = makeFrame(this, QStringLiteral("音"), 120, 2640, 2055, 735);

@@ -56,7 +56,8 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     // A fixed tool window without a caption: a small title bar with its close box
     // alone, and no place in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString());
+    // One blank: the window system would show the program's name for an empty title.
+    setWindowTitle(QStringLiteral(" "));
     setWindowIcon(GameIcon());
     setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
     SetBackColor(this, 0x00000000u);

@@ -117,6 +117,15 @@ void Form1::BuildDesign() {
             box->setFrame(false);
             box->setAlignment(Qt::AlignCenter);
             box->setContextMenuPolicy(Qt::NoContextMenu);
+            // The boxes only show the card: nothing is typed or selected in them
+            // and Tab passes them by. A click still gives a box the focus, so the
+            // card's keys reach the key handler from it.
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(box, &QLineEdit::selectionChanged, box, [box] {
+                if (box->hasSelectedText())
+                    box->deselect();
+            });
             SetBackColor(box, 0x00FFFFFF);
             keepColoursWhenDisabled(box);
             Text1[5 * i + j] = box;

@@ -62,6 +62,10 @@ public:
     void Picture3_KeyDown(int keyCode, int shift);
     // F7: buys every unbought card with five random numbers.
     void BuyAllAtRandom();
+    // Gives the focus to card `card`, or to the window when it is no card.
+    void FocusTheCard(int card);
+    // Hides the open number panel and hands the focus back to card `card`.
+    void CloseNumberPanel(int card);
 
     // ---- Draw and evaluation -------------------------------------------------------------
     void Command6_Click();

@@ -55,6 +55,9 @@ void Form1::Command5_Click() {
         for (QCheckBox* box : Check1)
             box->setChecked(false);
         Picture1->show();
+        // The focus waits on the card: 購入 and 抽選 go grey under it, and no
+        // other button is to take Enter while the panel is open.
+        FocusTheCard(SelectedCard);
         Command5->setEnabled(false);
         Command6->setEnabled(false);
     });
@@ -94,7 +97,7 @@ void Form1::Command4_Click() {
 
 void Form1::Command2_Click() {
     RunHandler(QStringLiteral("Form1.Command2_Click"), [&] {
-        Picture1->hide();
+        CloseNumberPanel(SelectedCard);
         Command6->setEnabled(true);
         Command5->setEnabled(true);
     });
@@ -105,7 +108,7 @@ void Form1::Command1_Click() {
         const int s = SelectedCard;
         // The price is taken first: a purchase that cannot be paid changes nothing.
         const int32_t money = Sub32(SaveData.Money, lottery::CardPrice);
-        Picture1->hide();
+        CloseNumberPanel(s);
         int slot = 0;
         for (int i = 0; i < 16; ++i) {
             if (Check1[i]->isChecked()) {
@@ -125,6 +128,22 @@ void Form1::Command1_Click() {
         SaveData.Money = money;
         Update_Label6();
     });
+}
+
+void Form1::FocusTheCard(int card) {
+    if (card >= 0 && card < 5)
+        Picture2[card]->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+// The panel closes with the focus on the card, so 抽選 is the default again and
+// neither a panel button nor a card's number box keeps the keys.
+void Form1::CloseNumberPanel(int card) {
+    if (Picture1->isHidden())
+        return;
+    FocusTheCard(card);
+    Picture1->hide();
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -151,6 +170,7 @@ void Form1::Picture2_KeyDown(int, int keyCode, int) {
 
 void Form1::BuyAllAtRandom() {
     const uint8_t remembered = SelectedCard;
+    const bool panelOpen = !Picture1->isHidden();
     for (int i = 0; i < 5; ++i) {
         if (Cards[0][i] == 0) {
             SelectedCard = static_cast<uint8_t>(i);
@@ -163,6 +183,9 @@ void Form1::BuyAllAtRandom() {
     }
     Sound(106);
     SelectedCard = remembered;
+    // The panel was open for the selected card: the focus ends on that card.
+    if (panelOpen && Picture1->isHidden())
+        FocusTheCard(remembered);
 }
 
 void Form1::Form_KeyDown(int keyCode, int shift) {

@@ -65,6 +65,9 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     BuildMenu();
     // DropOut is drawn as the default, and takes Enter, while it holds the focus.
     DefaultButtonFollowsFocus(this, nullptr);
+    // The window opens with the focus on itself, not on DropOut: Enter leaves
+    // the race only from the button the player went to.
+    setFocus(Qt::OtherFocusReason);
 }
 
 Form4::~Form4() = default;
@@ -133,6 +136,11 @@ void Form4::BuildDesign() {
     Text1 = new QPlainTextEdit(QStringLiteral("Text1"), Frame1);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlaceTwips(Text1, 4080, 360, 5055, 2055);
+    // The explanation is only read: it takes no typing, no caret and no focus;
+    // its scroll bar still scrolls it.
+    Text1->setReadOnly(true);
+    Text1->setTextInteractionFlags(Qt::NoTextInteraction);
+    Text1->setFocusPolicy(Qt::NoFocus);
 
     Image2 = new QLabel(Frame1);
     Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.bmp")));

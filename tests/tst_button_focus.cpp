@@ -240,7 +240,7 @@ void TestButtonFocus::raceWindowDropOutIsDefaultWhileFocused() {
     Form4* race = Form4::Instance();
     QVERIFY(race);
     QVERIFY(activate(race));
-    race->Text1->setFocus(Qt::MouseFocusReason);
+    race->setFocus(Qt::OtherFocusReason);  // as the window opens
     QCOMPARE(defaults(race), QList<QPushButton*>{});
     race->Command1->setFocus(Qt::TabFocusReason);
     QCOMPARE(defaults(race), QList<QPushButton*>{race->Command1});

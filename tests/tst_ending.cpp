@@ -184,7 +184,9 @@ void TestEnding::designAndPlace() {
     QCOMPARE(form->size(), QSize(474, 362));
     QCOMPARE(form->pos(), QPoint(275, 203));
     QVERIFY(form->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(form->windowTitle().isEmpty());
+    // No caption, and not an empty title either, for which the window system
+    // would show the program's name.
+    QCOMPARE(form->windowTitle(), QStringLiteral(" "));
     QCOMPARE(form->Pic->geometry(), QRect(0, 0, 473, 361));
     QCOMPARE(form->Label1->geometry(), QRect(0, 184, 465, 177));
     QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));

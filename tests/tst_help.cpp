@@ -3,11 +3,15 @@
 // and a failing call is told in the button's own box.
 #include "support/MainWindowFixture.h"
 
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
 #include "platform/Errors.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -39,6 +43,77 @@ QString viewerText(QWidget* viewer) {
     return browser ? browser->toPlainText() : QString();
 }
 
+// The help document as the reader sees it: its text without the markup.
+QString helpDocumentText() {
+    QFile file(QStringLiteral(FENYRA_SOURCE_DIR "/assets/help/fenyrahelp.HLP"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text.remove(QLatin1Char('\n'));
+}
+
+bool activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// The enabled buttons of the main window that wear the default's blue edge.
+QList<QPushButton*> blueButtons(Form1& f) {
+    QList<QPushButton*> out;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isEnabled())
+            out << b;
+    return out;
+}
+
+void clickCard(Form1& f, int card) {
+    QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
+}
+
+void closeOpenedWindows() {
+    if (Form2* settings = Form2::Instance())
+        settings->Unload();
+    if (Form3* history = Form3::Instance())
+        history->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Presses a key where the keyboard is.
+void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+int boughtCards() {
+    int n = 0;
+    for (int i = 0; i < 5; ++i)
+        n += Cards[0][i] != 0 ? 1 : 0;
+    return n;
+}
+
+// What the player does before the keys are tried.
+enum Step { Settings, History, Help, PanelRandomPick, PanelClear, PanelTick, Purchase, PanelCancel, PanelPurchase,
+            PanelF7, Card };
+
+void perform(Form1& f, Step step) {
+    switch (step) {
+    case Settings: QTest::mouseClick(f.Command7, Qt::LeftButton); break;
+    case History: QTest::mouseClick(f.Command8, Qt::LeftButton); break;
+    case Help: QTest::mouseClick(f.Command9, Qt::LeftButton); break;
+    case PanelRandomPick: QTest::mouseClick(f.Command3, Qt::LeftButton); break;
+    case PanelClear: QTest::mouseClick(f.Command4, Qt::LeftButton); break;
+    case PanelTick: QTest::mouseClick(f.Check1[5], Qt::LeftButton, {}, QPoint(7, f.Check1[5]->height() / 2)); break;
+    case Purchase: QTest::mouseClick(f.Command5, Qt::LeftButton); break;
+    case PanelCancel: QTest::mouseClick(f.Command2, Qt::LeftButton); break;
+    case PanelPurchase:
+        f.Command3_Click();
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        break;
+    case PanelF7: press(Qt::Key_F7); break;
+    case Card: clickCard(f, 3); break;
+    }
+    closeOpenedWindows();
+}
+
 }  // namespace
 
 class TestHelp : public QObject {
@@ -55,6 +130,10 @@ private slots:
     void viewerCarriesTheGamesIconAndTitle();
     void everyLinkOfTheDocumentLeadsToAPlaceInIt();
     void missingDocumentIsTheViewersNoticeAlone();
+    void blueEdgeSentencesHoldInTheGame_data();
+    void blueEdgeSentencesHoldInTheGame();
+    void shortcutSentencesHoldInTheGame_data();
+    void shortcutSentencesHoldInTheGame();
 };
 
 void TestHelp::helpFileLiesInTheProgramFolder_data() {
@@ -215,6 +294,113 @@ void TestHelp::missingDocumentIsTheViewersNoticeAlone() {
     QVERIFY(viewerText(viewer).contains(QStringLiteral("fenyrahelp.HLP")));
     QVERIFY(viewerText(viewer).contains(QStringLiteral("見つからない")));
     QVERIFY(game.doubles.dialogs.calls.isEmpty());
+}
+
+// ---- The help's sentences on the keyboard, tried in the game ---------------------------------
+
+const QString kButtonsTakeEnter = QStringLiteral(
+    "「設定」「履歴」「ヘルプ」や、パネルの「コンピュータに決めてもらう」「すべての選択を解除」を押したあとは、"
+    "そのボタンに青い枠と点線の枠が付き、Enterキーでそのボタンが押されます。");
+const QString kCardGivesBackTheBlueEdge = QStringLiteral("カードをクリックすると、青い枠は「抽選」に戻ります。");
+const QString kPanelTakesNoEnter = QStringLiteral(
+    "「購入」を押して数字を選ぶパネルが開くと、どのボタンにも青い枠は付かず、Enterキーを押しても何も起こりません。");
+const QString kPanelClosedGivesBackTheBlueEdge =
+    QStringLiteral("パネルを「キャンセル」か「購入」かF7キーで閉じると、青い枠は「抽選」に戻ります。");
+const QString kNoShortcuts = QStringLiteral(
+    "「ヘルプ」ボタンや、開いているパネルのチェックやボタンを最後にクリックしたときは、"
+    "F7キーとバーを伸ばすEnterキーは効きません。");
+const QString kShortcutsAfterACard = QStringLiteral("カードをクリックすると効くようになります。");
+const QString kShortcutsAfterThePanel = QStringLiteral("パネルを「キャンセル」か「購入」で閉じたあとも効きます。");
+
+void TestHelp::blueEdgeSentencesHoldInTheGame_data() {
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QList<int>>("steps");   // what the player does, in order
+    QTest::addColumn<int>("blue");           // the button then wearing the blue edge: 0 none, 6 抽選, ...
+    const auto row = [](const char* name, const QString& sentence, QList<int> steps, int blue) {
+        QTest::newRow(name) << sentence << steps << blue;
+    };
+    row("at start", kButtonsTakeEnter, {}, 6);
+    row("設定", kButtonsTakeEnter, {Settings}, 7);
+    row("履歴", kButtonsTakeEnter, {History}, 8);
+    row("ヘルプ", kButtonsTakeEnter, {Help}, 9);
+    row("コンピュータに決めてもらう", kButtonsTakeEnter, {Purchase, PanelRandomPick}, 3);
+    row("すべての選択を解除", kButtonsTakeEnter, {Purchase, PanelClear}, 4);
+    row("設定, then a card", kCardGivesBackTheBlueEdge, {Settings, Card}, 6);
+    row("ヘルプ, then a card", kCardGivesBackTheBlueEdge, {Help, Card}, 6);
+    row("購入", kPanelTakesNoEnter, {Purchase}, 0);
+    row("購入, then a tick", kPanelTakesNoEnter, {Purchase, PanelTick}, 0);
+    row("キャンセル", kPanelClosedGivesBackTheBlueEdge, {Purchase, PanelCancel}, 6);
+    row("the panel's 購入", kPanelClosedGivesBackTheBlueEdge, {Purchase, PanelPurchase}, 6);
+    row("F7", kPanelClosedGivesBackTheBlueEdge, {Purchase, PanelF7}, 6);
+}
+
+// The sentence stands in the help, and the game does what it says: the blue edge
+// is on the button named, and Enter presses that one and no other.
+void TestHelp::blueEdgeSentencesHoldInTheGame() {
+    QFETCH(QString, sentence);
+    QFETCH(QList<int>, steps);
+    QFETCH(int, blue);
+    QVERIFY2(helpDocumentText().contains(sentence), qPrintable(sentence));
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QVERIFY(activate(&f));
+    clickCard(f, 1);
+    for (int step : steps) {
+        perform(f, Step(step));
+        QVERIFY(activate(&f));
+    }
+    QPushButton* const byNumber[] = {nullptr,    f.Command1, f.Command2, f.Command3, f.Command4,
+                                     f.Command5, f.Command6, f.Command7, f.Command8, f.Command9};
+    QPushButton* expected = byNumber[blue];
+    QCOMPARE(blueButtons(f), expected ? QList<QPushButton*>{expected} : QList<QPushButton*>{});
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    const QList<QPushButton*> buttons = f.findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
+    game.doubles.help.calls.clear();
+    press(Qt::Key_Return);
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(spies[i]->count(), buttons[i] == expected ? 1 : 0);
+    f.Timer1->stop();
+    closeOpenedWindows();
+}
+
+void TestHelp::shortcutSentencesHoldInTheGame_data() {
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("works");
+    const auto row = [](const char* name, const QString& sentence, QList<int> steps, bool works) {
+        QTest::newRow(name) << sentence << steps << works;
+    };
+    row("ヘルプ", kNoShortcuts, {Help}, false);
+    row("a tick on the panel", kNoShortcuts, {Purchase, PanelTick}, false);
+    row("a button of the panel", kNoShortcuts, {Purchase, PanelRandomPick}, false);
+    row("ヘルプ, then a card", kShortcutsAfterACard, {Help, Card}, true);
+    row("a tick, then a card", kShortcutsAfterACard, {Purchase, PanelTick, Card}, true);
+    row("キャンセル", kShortcutsAfterThePanel, {Purchase, PanelCancel}, true);
+    row("the panel's 購入", kShortcutsAfterThePanel, {Purchase, PanelPurchase}, true);
+}
+
+// F7 buys the unbought cards, or does nothing, as the sentence says.
+void TestHelp::shortcutSentencesHoldInTheGame() {
+    QFETCH(QString, sentence);
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, works);
+    QVERIFY2(helpDocumentText().contains(sentence), qPrintable(sentence));
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QVERIFY(activate(&f));
+    clickCard(f, 1);
+    for (int step : steps) {
+        perform(f, Step(step));
+        QVERIFY(activate(&f));
+    }
+    const int before = boughtCards();
+    press(Qt::Key_F7);
+    QCOMPARE(boughtCards(), works ? 5 : before);
 }
 
 QTEST_MAIN(TestHelp)

@@ -3,7 +3,11 @@
 
 #include "platform/Platform.h"
 
+#include "dialogs/Form2.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace testing_support;
@@ -67,6 +71,21 @@ int boughtMask() {
     return mask;
 }
 
+bool activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// The push buttons of the main window that are drawn as the default.
+QList<QPushButton*> defaults(Form1& f) {
+    QList<QPushButton*> out;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->isDefault())
+            out << b;
+    return out;
+}
+
 bool isOrange(QWidget* w) { return w->palette().color(QPalette::Window) == platform::BgrColor(0x0080C0FF); }
 
 }  // namespace
@@ -98,6 +117,12 @@ private slots:
     void f7WhileThePanelIsOpenBuysItsCardAndClosesIt();
     void enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus();
     void numberPanelFocusOrder();
+    void numberBoxesOnlyShowTheCard_data();
+    void numberBoxesOnlyShowTheCard();
+    void tabPassesTheNumberBoxesBy_data();
+    void tabPassesTheNumberBoxesBy();
+    void focusWaitsOnTheCardWhileThePanelIsOpen_data();
+    void focusWaitsOnTheCardWhileThePanelIsOpen();
 
 private:
     std::unique_ptr<MainWindowFixture> fx;
@@ -573,6 +598,147 @@ void TestPurchase::numberPanelFocusOrder() {
     expected << f.Command3 << f.Command4 << f.Text1[0];
     for (int i = 0; i + 1 < expected.size(); ++i)
         QCOMPARE(expected[i]->nextInFocusChain(), expected[i + 1]);
+}
+
+// ---- Number boxes and the focus around the panel ---------------------------------------------
+
+void TestPurchase::numberBoxesOnlyShowTheCard_data() {
+    QTest::addColumn<bool>("bought");
+    QTest::newRow("unbought card") << false;
+    QTest::newRow("bought card") << true;
+}
+
+// A box takes the focus on a click, as a press on its card, but nothing typed,
+// pasted or selected there changes it, and it shows no caret.
+void TestPurchase::numberBoxesOnlyShowTheCard() {
+    QFETCH(bool, bought);
+    Form1& f = form();
+    if (bought)
+        buyByHand(f, 2, {3, 5, 8, 13, 16});
+    clickCard(f, 0);
+    QVERIFY(activate(&f));
+    QLineEdit* box = f.Text1[11];
+    const QString shown = box->text();
+    QCOMPARE(shown, bought ? QStringLiteral("No5") : QStringLiteral("？"));
+    const QImage unfocused = box->grab().toImage();
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QCOMPARE(int(SelectedCard), 2);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->grab().toImage(), unfocused);
+
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClicks(box, QStringLiteral("77"));
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Space, Qt::Key_A})
+        QTest::keyClick(box, key);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_V, Qt::Key_X, Qt::Key_Z})
+        QTest::keyClick(box, key, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(box->text(), shown);
+    QVERIFY(!box->hasSelectedText());
+    QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QVERIFY(!box->hasSelectedText());
+    QCOMPARE(box->grab().toImage(), unfocused);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("99"));
+
+    // The keys still reach the key handler from the box: F7 buys the rest.
+    QTest::keyClick(box, Qt::Key_F7);
+    QCOMPARE(boughtMask(), 0b11111);
+}
+
+void TestPurchase::tabPassesTheNumberBoxesBy_data() {
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Tab") << false << Qt::Key_Tab;
+    QTest::newRow("Shift+Tab") << false << Qt::Key_Backtab;
+    QTest::newRow("Tab, panel open") << true << Qt::Key_Tab;
+}
+
+void TestPurchase::tabPassesTheNumberBoxesBy() {
+    QFETCH(bool, panelOpen);
+    QFETCH(Qt::Key, key);
+    Form1& f = form();
+    clickCard(f, 1);
+    if (panelOpen)
+        QTest::mouseClick(f.Command5, Qt::LeftButton);
+    QVERIFY(activate(&f));
+    f.Text1[0]->setFocus(Qt::MouseFocusReason);
+    QSet<QWidget*> visited;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        visited.insert(QApplication::focusWidget());
+    }
+    for (QLineEdit* box : f.Text1)
+        QVERIFY(!visited.contains(box));
+    // The walk does go round the window's buttons.
+    QVERIFY(visited.contains(f.Command7));
+    QVERIFY(visited.contains(f.Command9));
+    QCOMPARE(visited.contains(f.Command2), panelOpen);
+}
+
+enum PanelOpening { ByClick, BySpace };
+enum PanelClosing { ByCancel, ByPurchase, ByF7 };
+
+void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen_data() {
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<int>("closing");
+    QTest::addColumn<int>("card");
+    QTest::newRow("clicked open, キャンセル") << int(ByClick) << int(ByCancel) << 1;
+    QTest::newRow("clicked open, the panel's 購入") << int(ByClick) << int(ByPurchase) << 3;
+    QTest::newRow("clicked open, F7") << int(ByClick) << int(ByF7) << 4;
+    QTest::newRow("Space on 購入, キャンセル") << int(BySpace) << int(ByCancel) << 0;
+    QTest::newRow("Space on 購入, F7") << int(BySpace) << int(ByF7) << 2;
+}
+
+// While the panel is open the focus is on no button, so Enter presses none; when
+// the panel closes the focus is on the card and 抽選 takes Enter again.
+void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
+    QFETCH(int, opening);
+    QFETCH(int, closing);
+    QFETCH(int, card);
+    Form1& f = form();
+    markBought(0 == card ? 1 : 0);
+    clickCard(f, card);
+    QVERIFY(activate(&f));
+    if (opening == ByClick) {
+        QTest::mouseClick(f.Command5, Qt::LeftButton);
+    } else {
+        f.Command5->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.Command5, Qt::Key_Space);
+    }
+    QVERIFY(f.Picture1->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
+    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const auto& spy : spies)
+        QCOMPARE(spy->count(), 0);
+    QCOMPARE(Form2::Instance(), nullptr);
+    QVERIFY(f.Picture1->isVisible());
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
+
+    switch (closing) {
+    case ByCancel: QTest::mouseClick(f.Command2, Qt::LeftButton); break;
+    case ByPurchase:
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        break;
+    case ByF7: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7); break;
+    }
+    QVERIFY(f.Picture1->isHidden());
+    QCOMPARE(boughtMask() & (1 << card), closing == ByCancel ? 0 : 1 << card);
+    QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
+    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+    for (QLineEdit* box : f.Text1)
+        QVERIFY(!box->hasSelectedText());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
+    QCOMPARE(Form2::Instance(), nullptr);
+    f.Timer1->stop();
 }
 
 QTEST_MAIN(TestPurchase)

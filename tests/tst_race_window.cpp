@@ -176,6 +176,9 @@ private slots:
     void bonusWaitOfZeroIsReportedAndNoRaceStarts();
     void theRealTimerRunsTheBettingTimeAndTheRace();
 
+    // The explanation text.
+    void explanationIsOnlyShownAndTheWindowOpensWithNoControlFocused();
+
     // Leaving.
     void dropOutEndsTheBonusWithThePool_data();
     void dropOutEndsTheBonusWithThePool();
@@ -1009,6 +1012,43 @@ void TestRaceWindow::theRealTimerRunsTheBettingTimeAndTheRace() {
 }
 
 // ---- Leaving --------------------------------------------------------------------------------------
+
+// ---- The explanation text --------------------------------------------------------------------
+
+void TestRaceWindow::explanationIsOnlyShownAndTheWindowOpensWithNoControlFocused() {
+    RaceFixture fx(2500);
+    Form4& f = fx.open();
+    f.Timer1->stop();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QString text = f.Text1->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("当選金は2500円です")));
+
+    // The window holds the focus itself: neither the text nor DropOut has it, and
+    // Enter neither adds lines nor leaves the race.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&f));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Form4::Instance(), &f);
+    QCOMPARE(f.Text1->toPlainText(), text);
+
+    // A click on the text gives it no focus, and what is typed at it changes nothing.
+    QTest::mouseClick(f.Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!f.Text1->hasFocus());
+    QTest::mouseDClick(f.Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!f.Text1->textCursor().hasSelection());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_A, Qt::Key_Backspace, Qt::Key_Delete})
+        QTest::keyClick(f.Text1, key);
+    QTest::keyClicks(f.Text1, QStringLiteral("77"));
+    QCOMPARE(f.Text1->toPlainText(), text);
+    QVERIFY(!f.Text1->textCursor().hasSelection());
+
+    // Tab goes to DropOut and from there to no text.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Command1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != f.Text1);
+}
 
 void TestRaceWindow::dropOutEndsTheBonusWithThePool_data() {
     QTest::addColumn<int>("pool");

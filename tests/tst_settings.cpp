@@ -63,6 +63,8 @@ private slots:
     void settingsButtonOnAVisibleDialogChangesNothing();
     void okActsAtOnceDuringADrawAndWhileTheMainWindowIsHidden();
     void keyboardHasNoDefaultOrCancelButtonAndFollowsTheTabOrder();
+    void tabEntersEachOptionGroupAtItsChosenOption_data();
+    void tabEntersEachOptionGroupAtItsChosenOption();
     void wipeThatCannotDeleteIsReportedAndTheGameGoesOn();
     void wipe_data();
     void wipe();
@@ -349,6 +351,65 @@ void TestSettings::keyboardHasNoDefaultOrCancelButtonAndFollowsTheTabOrder() {
     QTest::keyClick(dialog->Command1, Qt::Key_Return);
     QCOMPARE(int(SaveData.BarSpeed), 18);
     QCOMPARE(Form2::Instance(), nullptr);
+}
+
+void TestSettings::tabEntersEachOptionGroupAtItsChosenOption_data() {
+    QTest::addColumn<int>("bar");   // the chosen speed, index into Option1
+    QTest::addColumn<int>("wait");  // the chosen waiting time, index into Option2
+    QTest::addColumn<bool>("byClick");  // chosen by a click in the open dialog, else stored
+    QTest::newRow("stored 速い, 早い") << 0 << 0 << false;
+    QTest::newRow("stored ふつう, ふつう") << 1 << 2 << false;
+    QTest::newRow("stored 遅い, 遅い（50秒）") << 2 << 3 << false;
+    QTest::newRow("stored 一瞬, やや早い") << 3 << 1 << false;
+    QTest::newRow("clicked 一瞬, 遅い（50秒）") << 3 << 3 << true;
+    QTest::newRow("clicked 速い, 早い") << 0 << 0 << true;
+}
+
+// Tab enters a group of options at its chosen one and leaves it with the next
+// Tab, in both directions; Space there changes nothing.
+void TestSettings::tabEntersEachOptionGroupAtItsChosenOption() {
+    QFETCH(int, bar);
+    QFETCH(int, wait);
+    QFETCH(bool, byClick);
+    MainWindowFixture game;
+    game.start();
+    if (!byClick) {
+        SaveData.BarSpeed = Form2::BarSpeeds[bar];
+        SaveData.BonusWait = Form2::BonusWaits[wait];
+    }
+    Form2* dialog = openSettings(game);
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    if (byClick) {
+        click(dialog->Option1[bar]);
+        click(dialog->Option2[wait]);
+        dialog->Command2->setFocus(Qt::MouseFocusReason);
+    }
+
+    const auto walk = [dialog](Qt::Key key, int presses) {
+        QList<QWidget*> visited;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            visited << QApplication::focusWidget();
+        }
+        return visited;
+    };
+    dialog->Command3->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> forward{dialog->Option1[bar], dialog->Option2[wait], dialog->Check1, dialog->Command1};
+    QCOMPARE(walk(Qt::Key_Tab, 4), forward);
+    dialog->Command1->setFocus(Qt::BacktabFocusReason);
+    const QList<QWidget*> backward{dialog->Check1, dialog->Option2[wait], dialog->Option1[bar], dialog->Command3};
+    QCOMPARE(walk(Qt::Key_Backtab, 4), backward);
+
+    // Space on the option that Tab reached keeps the choice.
+    dialog->Command1->setFocus(Qt::BacktabFocusReason);
+    walk(Qt::Key_Backtab, 2);
+    QCOMPARE(QApplication::focusWidget(), dialog->Option2[wait]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(selected(dialog->Option1), bar);
+    QCOMPARE(selected(dialog->Option2), wait);
 }
 
 void TestSettings::wipeThatCannotDeleteIsReportedAndTheGameGoesOn() {

@@ -536,6 +536,17 @@ void WalkThrough::watchTheEnding() {
     QTRY_VERIFY_WITH_TIMEOUT(!Form4::Instance(), kWait);
     QVERIFY(form1_->isHidden());
     QCOMPARE(SaveData.EndingState, EndingState::AfterRace);
+    // The title bar carries no text: not the program's name either, which the
+    // window system is given for a window without a title.
+    {
+        xcb_connection_t* c = Connection();
+        QVERIFY(c);
+        const auto window = static_cast<xcb_window_t>(ending->winId());
+        for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+            const QString title = QString::fromUtf8(Property(c, window, Atom(c, name), XCB_GET_PROPERTY_TYPE_ANY));
+            QVERIFY2(!title.isEmpty() && title.trimmed().isEmpty(), qPrintable(name + (": " + title)));
+        }
+    }
     // The fade runs from the real timer for a while ...
     QTRY_VERIFY_WITH_TIMEOUT(ending->Tick >= 20, kWait);
     const QImage fading = shot(ending, QStringLiteral("ending-fade"));
