@@ -165,6 +165,8 @@ void Form4::Form_Load() {
 
 void Form4::BGameCla() {
     RunHandler(QStringLiteral("Form4.BGameCla"), [this] {
+        // A new betting time: an answer still open from an earlier one is void.
+        ++BettingTime;
         Picture3->cls();
         Picture1->cls();
         // No setting gives less than ten seconds; a betting time below one
