@@ -159,7 +159,7 @@ void Form4::Form_Load() {
         TileSurface(Background, tile, 8, 23);
         update();
         BGameCla();
-        MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
+        MoveTwips(CenterLeft(WidthTwips()), CenterTop(HeightTwips()));
     });
 }
 
