@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <limits>
 #include <map>
 
 SaveRecord SaveData;
@@ -38,17 +39,26 @@ void SetNewGameValues() {
 }
 
 namespace {
-int16_t halfOfRest(float screen, int16_t size) {
-    const float half = (screen - static_cast<float>(size)) / 2.0f;
-    return platform::Checked<int16_t>(static_cast<long long>(std::floor(half)));
+// Half of what the screen leaves beside the window, rounded down; in single
+// precision, so that each position is the one the game has always given.
+int32_t halfOfRest(float screen, int32_t size) {
+    const float half = std::floor((screen - static_cast<float>(size)) / 2.0f);
+    // No screen is this large; still, centring never fails.
+    constexpr float lowest = static_cast<float>(std::numeric_limits<int32_t>::min());
+    constexpr float beyond = -lowest;  // 2^31, the first value past the top
+    if (!(half >= lowest))
+        return std::numeric_limits<int32_t>::min();
+    if (half >= beyond)
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(half);
 }
 }  // namespace
 
-int16_t CenterLeft(int16_t width) { return halfOfRest(platform::ScreenWidthTwips(), width); }
+int32_t CenterLeft(int32_t width) { return halfOfRest(platform::ScreenWidthTwips(), width); }
 
-int16_t CenterTop(int16_t height) {
-    const int16_t top = halfOfRest(platform::ScreenHeightTwips(), height);
-    return top < 0 ? int16_t{0} : top;
+int32_t CenterTop(int32_t height) {
+    const int32_t top = halfOfRest(platform::ScreenHeightTwips(), height);
+    return top < 0 ? 0 : top;
 }
 
 QString FormatYen(int32_t amount) {

@@ -65,9 +65,10 @@ void SetNewGameValues();
 // ---- Common procedures --------------------------------------------------------------------
 
 // The Left (twips) that centres a window of this width on the screen; not clamped.
-int16_t CenterLeft(int16_t width);
+// 32 bits wide, so that no screen or window size makes centring fail.
+int32_t CenterLeft(int32_t width);
 // The Top (twips) that centres a window of this height on the screen; never below 0.
-int16_t CenterTop(int16_t height);
+int32_t CenterTop(int32_t height);
 // An amount of yen with the myriad units: 30000 gives "3万0000".
 QString FormatYen(int32_t amount);
 // 0 stops playback; any other n plays sound n when sound effects are on, 105 looped.

@@ -153,8 +153,8 @@ void Form2::Form_Load() {
         for (size_t i = 0; i < BonusWaits.size(); ++i)
             if (SaveData.BonusWait == BonusWaits[i])
                 Option2[i]->setChecked(true);
-        const int left = CenterLeft(Checked<int16_t>(WidthTwips()));
-        const int top = CenterTop(Checked<int16_t>(HeightTwips()));
+        const int left = CenterLeft(WidthTwips());
+        const int top = CenterTop(HeightTwips());
         MoveTwips(left, top);
     });
 }

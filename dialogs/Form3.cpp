@@ -92,8 +92,8 @@ void Form3::Form_Load() {
         // same lines, and a fraction of the paragraphs to lay out on a long history.
         static const QChar lineBreak(QChar::LineSeparator);
         Text1->setPlainText(buildHistory(QStringView(&lineBreak, 1), u"\n"));
-        const int left = CenterLeft(Checked<int16_t>(WidthTwips()));
-        const int top = CenterTop(Checked<int16_t>(HeightTwips()));
+        const int left = CenterLeft(WidthTwips());
+        const int top = CenterTop(HeightTwips());
         MoveTwips(left, top);
     });
 }

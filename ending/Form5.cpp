@@ -98,8 +98,8 @@ Form5* Form5::ShowForm(QObject* owner) { return ShowWindow(g_form5, owner); }
 
 // Centred on the screen; the ending starts with the window.
 void Form5::Form_Load() {
-    const int left = CenterLeft(static_cast<int16_t>(kWidthTwips));
-    const int top = CenterTop(static_cast<int16_t>(kHeightTwips));
+    const int left = CenterLeft(kWidthTwips);
+    const int top = CenterTop(kHeightTwips);
     move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top));
     Timer2->start();
 }

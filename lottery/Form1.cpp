@@ -372,8 +372,8 @@ void Form1::Cla_Game() {
         DrawState = DrawPhase::None;
         DrawIndex = 0;
         BarColors = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000};
-        const int left = CenterLeft(Checked<int16_t>(WidthTwips()));
-        const int top = CenterTop(Checked<int16_t>(HeightTwips()));
+        const int left = CenterLeft(WidthTwips());
+        const int top = CenterTop(HeightTwips());
         MoveTwips(left, top);
     });
 }

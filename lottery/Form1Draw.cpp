@@ -97,7 +97,7 @@ void Form1::OpeningTick() {
     TileBackground();
     DrawState = DrawPhase::Revealing;
     Tick = 0;
-    MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
+    MoveTwips(CenterLeft(WidthTwips()), CenterTop(HeightTwips()));
     AnnouncementOpen = true;
     struct Closed {
         bool& flag;

@@ -167,12 +167,14 @@ void Form4::Form_Load() {
         TileSurface(Background, tile, 8, 23);
         update();
         BGameCla();
-        MoveTwips(CenterLeft(Checked<int16_t>(WidthTwips())), CenterTop(Checked<int16_t>(HeightTwips())));
+        MoveTwips(CenterLeft(WidthTwips()), CenterTop(HeightTwips()));
     });
 }
 
 void Form4::BGameCla() {
     RunHandler(QStringLiteral("Form4.BGameCla"), [this] {
+        // A new betting time: an answer still open from an earlier one is void.
+        ++BettingTime;
         Picture3->cls();
         Picture1->cls();
         // No setting gives less than ten seconds; a betting time below one

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class Form4 : public QWidget {
     Q_OBJECT
@@ -64,6 +65,7 @@ public:
         Running = 1,  // the runners race
     };
     RaceState Racing = RaceState::Betting;
+    uint32_t BettingTime = 0;              // the number of the betting time; each race set-up raises it
     int32_t Tick = 0;                      // ticks of the betting time or the race
     std::array<int16_t, 5> Positions{};    // x of runner i's sprite
     std::array<float, 5> Odds{};           // payout multiple of runner i
@@ -117,10 +119,18 @@ private:
     void BuildMenu();
     // After an error has stopped the timer in the middle of a race.
     void VoidRace();
+    // The betting time a bet command answers for: the one its menu was opened
+    // in, or the current one for a command given directly.
+    uint32_t CommandBettingTime() const;
+    // Whether bets of that betting time are still taken: it has not ended.
+    bool TakesBetsOf(uint32_t bettingTime) const;
     // Shows the bet on a runner in its label.
     void ShowBet(int runner);
     // Gives the bet on a runner back to the pool.
     void ReturnBet(int runner);
     // The label of a runner without a bet.
     static QString ZeroBet();
+
+    // The betting time the open bet menu was opened in.
+    std::optional<uint32_t> MenuBettingTime;
 };

@@ -64,6 +64,12 @@ void Form4::ReturnBet(int runner) {
     At(Label3, runner)->setText(ZeroBet());
 }
 
+uint32_t Form4::CommandBettingTime() const { return MenuBettingTime.value_or(BettingTime); }
+
+bool Form4::TakesBetsOf(uint32_t bettingTime) const {
+    return Racing == RaceState::Betting && BettingTime == bettingTime;
+}
+
 void Form4::Label3_Click(int index) {
     RunHandler(QStringLiteral("Form4.Label3_Click"), [this, index] {
         if (Racing != RaceState::Betting)
@@ -73,14 +79,18 @@ void Form4::Label3_Click(int index) {
         BetTarget = static_cast<uint8_t>(index);
         Sound(108);
         // A modal wait: the race timer keeps running, and the chosen item
-        // tests for a running race itself.
+        // acts only if the betting time the menu was opened in still runs.
+        const std::optional<uint32_t> outer = MenuBettingTime;
+        MenuBettingTime = BettingTime;
         Popmenu->exec(QCursor::pos());
+        MenuBettingTime = outer;
     });
 }
 
 void Form4::mnuYen_Click(int index) {
     RunHandler(QStringLiteral("Form4.mnuYen_Click"), [this, index] {
-        if (Racing != RaceState::Betting || PrizeMoney <= 0)
+        const uint32_t bettingTime = CommandBettingTime();
+        if (!TakesBetsOf(bettingTime) || PrizeMoney <= 0)
             return;
         const int32_t amount = At(race::FixedBets, index);
         const size_t target = BetTarget;
@@ -89,7 +99,7 @@ void Form4::mnuYen_Click(int index) {
             const int answer = MsgBox(QStringLiteral("すべての当選金を賭けますか"), vbQuestionYesNo,
                                       QStringLiteral("当選金が足りません"));
             if (answer == vbYes) {
-                if (Racing != RaceState::Betting)
+                if (!TakesBetsOf(bettingTime))
                     return;
                 bet = Add32(bet, PrizeMoney);
                 PrizeMoney = 0;
@@ -108,7 +118,7 @@ void Form4::mnuYen_Click(int index) {
 
 void Form4::mnuAll_Click() {
     RunHandler(QStringLiteral("Form4.mnuAll_Click"), [this] {
-        if (Racing != RaceState::Betting)
+        if (!TakesBetsOf(CommandBettingTime()))
             return;
         int32_t& bet = At(Bets, BetTarget);
         bet = Add32(bet, PrizeMoney);
@@ -121,7 +131,7 @@ void Form4::mnuAll_Click() {
 
 void Form4::mnuReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuReset_Click"), [this] {
-        if (Racing != RaceState::Betting)
+        if (!TakesBetsOf(CommandBettingTime()))
             return;
         ReturnBet(BetTarget);
         UpdateLabel();
@@ -131,7 +141,7 @@ void Form4::mnuReset_Click() {
 
 void Form4::mnuAllReset_Click() {
     RunHandler(QStringLiteral("Form4.mnuAllReset_Click"), [this] {
-        if (Racing != RaceState::Betting)
+        if (!TakesBetsOf(CommandBettingTime()))
             return;
         for (int i = 0; i < 5; ++i)
             ReturnBet(i);
@@ -142,12 +152,13 @@ void Form4::mnuAllReset_Click() {
 
 void Form4::mnuKakeru_Click() {
     RunHandler(QStringLiteral("Form4.mnuKakeru_Click"), [this] {
-        if (Racing != RaceState::Betting)
+        const uint32_t bettingTime = CommandBettingTime();
+        if (!TakesBetsOf(bettingTime))
             return;
         QString defaultText = QString::number(PrizeMoney);
         for (;;) {
             const QString answer = InputBox(race::TypedAmountPrompt(PrizeMoney), kTypedTitle, defaultText);
-            if (Racing != RaceState::Betting)
+            if (!TakesBetsOf(bettingTime))
                 return;
             const race::TypedAmount typed = race::ParseTypedAmount(answer);
             if (typed.kind == race::TypedAmount::Empty)

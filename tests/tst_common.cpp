@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QtTest>
+#include <limits>
 
 using namespace testing_support;
 
@@ -16,7 +17,6 @@ private slots:
     void centerLeft();
     void centerTop_data();
     void centerTop();
-    void centreOverflowIsError6();
     void soundOffPlaysNothingAndDoesNotStop();
     void soundZeroStopsWhateverSoundOnHolds();
     void raceSoundLoopsAndAClickReplacesIt();
@@ -67,6 +67,23 @@ void TestCommon::centerLeft_data() {
     QTest::newRow("main window") << 15360.f << 9780 << 2790;
     QTest::newRow("odd rest rounds down") << 15360.f << 9781 << 2789;
     QTest::newRow("much wider") << 1000.f << 9000 << -4000;
+    // 5021 x 1440 and 5120 x 1440 screens: 75315 and 76800 twips wide.
+    QTest::newRow("5021 px, main window") << 75315.f << 9780 << 32767;
+    QTest::newRow("5021 px, settings") << 75315.f << 5640 << 34837;
+    QTest::newRow("5120 px, main window") << 76800.f << 9780 << 33510;
+    QTest::newRow("5120 px, race") << 76800.f << 11895 << 32452;
+    QTest::newRow("5120 px, window as wide") << 76800.f << 76800 << 0;
+    QTest::newRow("5120 px, 2 wider than the screen") << 76800.f << 76802 << -1;
+    QTest::newRow("5120 px, 1 narrower than the screen") << 76800.f << 76799 << 0;
+    // Around the largest 16-bit value.
+    QTest::newRow("32767, the last 16-bit left") << 75315.f << 9781 << 32767;
+    QTest::newRow("32768, the first beyond") << 75315.f << 9779 << 32768;
+    QTest::newRow("-32768") << 15360.f << 80896 << -32768;
+    QTest::newRow("-32769") << 15360.f << 80898 << -32769;
+    QTest::newRow("a window wider than 16 bits") << 15360.f << 100000 << -42320;
+    QTest::newRow("70050, once an overflow") << 140100.f << 0 << 70050;
+    // No screen is this wide; the left stays the largest there is.
+    QTest::newRow("beyond 32 bits") << 1e10f << 0 << std::numeric_limits<int32_t>::max();
 }
 
 void TestCommon::centerLeft() {
@@ -75,7 +92,7 @@ void TestCommon::centerLeft() {
     QFETCH(int, left);
     GameDoubles doubles;
     doubles.screen.width = screen;
-    QCOMPARE(int(CenterLeft(int16_t(width))), left);
+    QCOMPARE(CenterLeft(width), left);
 }
 
 void TestCommon::centerTop_data() {
@@ -87,6 +104,9 @@ void TestCommon::centerTop_data() {
     QTest::newRow("1 lower") << 11520.f << 11519 << 0;
     QTest::newRow("main window") << 11520.f << 5775 << 2872;
     QTest::newRow("during a draw") << 11520.f << 9000 << 1260;
+    QTest::newRow("1440 px, main window") << 21600.f << 5775 << 7912;
+    QTest::newRow("32768, the first beyond 16 bits") << 75315.f << 9779 << 32768;
+    QTest::newRow("a window taller than 16 bits") << 21600.f << 40000 << 0;
 }
 
 void TestCommon::centerTop() {
@@ -95,19 +115,7 @@ void TestCommon::centerTop() {
     QFETCH(int, top);
     GameDoubles doubles;
     doubles.screen.height = screen;
-    QCOMPARE(int(CenterTop(int16_t(height))), top);
-}
-
-void TestCommon::centreOverflowIsError6() {
-    GameDoubles doubles;
-    doubles.screen.width = 70000.f * 2 + 100;
-    bool raised = false;
-    try {
-        CenterLeft(0);
-    } catch (const platform::GameError& e) {
-        raised = e.number == platform::ErrOverflow;
-    }
-    QVERIFY(raised);
+    QCOMPARE(CenterTop(height), top);
 }
 
 void TestCommon::soundOffPlaysNothingAndDoesNotStop() {

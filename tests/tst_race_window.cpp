@@ -152,6 +152,8 @@ private slots:
     void typedAmount();
     void raceStartingDuringAWaitMovesNothing_data();
     void raceStartingDuringAWaitMovesNothing();
+    void answerGivenInTheNextBettingTimeMovesNothing_data();
+    void answerGivenInTheNextBettingTimeMovesNothing();
     void poolPlusBetsStaysTheSameUnderAnyCommands();
 
     // Betting time and race.
@@ -588,6 +590,74 @@ void TestRaceWindow::raceStartingDuringAWaitMovesNothing() {
     QCOMPARE(f.Racing, Form4::RaceState::Running);
     QCOMPARE(PrizeMoney, 300);
     QCOMPARE(f.Bets, (std::array<int32_t, 5>{200, 0, 0, 0, 0}));
+}
+
+void TestRaceWindow::answerGivenInTheNextBettingTimeMovesNothing_data() {
+    QTest::addColumn<QString>("wait");
+    QTest::newRow("the bet menu, whole pool") << "menu";
+    QTest::newRow("the bet menu, a fixed amount") << "menu amount";
+    QTest::newRow("the Yes/No box of a fixed amount") << "question";
+    QTest::newRow("the typed-amount box") << "input";
+}
+
+// The betting time ends, the race runs to its finish and pays, and the next
+// betting time begins while the wait is open: the answer belongs to the
+// betting time it was asked in, so it moves nothing in the new one.
+void TestRaceWindow::answerGivenInTheNextBettingTimeMovesNothing() {
+    QFETCH(QString, wait);
+    RaceFixture fx(500, 10);
+    Form4& f = fx.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    fx.bet(0, 200);
+    fx.dialogs().clear();
+    int32_t newPool = -1;
+    qsizetype soundsBefore = -1;
+    bool raced = false;
+    auto runARaceOut = [&] {
+        if (raced)
+            return;  // the result box of the race itself
+        raced = true;
+        fx.runToStart();
+        fx.finishTick(0);
+        QCOMPARE(f.Racing, Form4::RaceState::Betting);
+        newPool = PrizeMoney;
+        soundsBefore = fx.sound().plays.size();
+    };
+    if (wait.startsWith("menu")) {
+        PopupChooser chooser;
+        chooser.whileOpen = runARaceOut;
+        chooser.pick = [&] { return wait == "menu" ? f.mnuAll : f.mnuYen[0]; };
+        chooser.arm();
+        QTest::mouseClick(f.Label3[2], Qt::LeftButton);
+        QVERIFY(chooser.opened);
+    } else if (wait == "question") {
+        fx.dialogs().whileOpen = [&](const BoxCall&) { runARaceOut(); };
+        f.BetTarget = 2;
+        f.mnuYen_Click(6);
+        // The question, then the race's result.
+        QCOMPARE(fx.dialogs().messages().size(), 2);
+        QCOMPARE(fx.dialogs().messages().first().text, QStringLiteral("すべての当選金を賭けますか"));
+    } else {
+        fx.dialogs().whileOpen = [&](const BoxCall&) { runARaceOut(); };
+        fx.dialogs().inputAnswers.push_back(QStringLiteral("100"));
+        f.BetTarget = 2;
+        f.mnuKakeru_Click();
+        // The box does not come back.
+        QCOMPARE(fx.dialogs().inputs().size(), 1);
+    }
+    QVERIFY(raced);
+    QVERIFY(newPool > 500);  // runner 0 won: its bet was paid
+    QCOMPARE(f.Racing, Form4::RaceState::Betting);
+    QCOMPARE(PrizeMoney, newPool);
+    QCOMPARE(f.Bets, (std::array<int32_t, 5>{0, 0, 0, 0, 0}));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(f.Label3[size_t(i)]->text(), QStringLiteral("0円"));
+    QCOMPARE(fx.sound().plays.size(), soundsBefore);
+    // The new betting time takes bets as any other.
+    f.BetTarget = 3;
+    f.mnuYen_Click(0);
+    QCOMPARE(f.Bets[3], 100);
+    QCOMPARE(PrizeMoney, newPool - 100);
 }
 
 void TestRaceWindow::poolPlusBetsStaysTheSameUnderAnyCommands() {

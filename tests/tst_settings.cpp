@@ -68,7 +68,7 @@ private slots:
     void wipeThatCannotDeleteIsReportedAndTheGameGoesOn();
     void wipe_data();
     void wipe();
-    void loadErrorStillOpensTheDialogUncentred();
+    void aVeryWideScreenStillCentresTheDialog();
 };
 
 void TestSettings::cleanup() {
@@ -514,25 +514,23 @@ void TestSettings::wipe() {
     main.Timer1->stop();
 }
 
-void TestSettings::loadErrorStillOpensTheDialogUncentred() {
+void TestSettings::aVeryWideScreenStillCentresTheDialog() {
     MainWindowFixture game;
     game.start();
     SaveData.BarSpeed = 6;
     SaveData.BonusWait = 50;
     SaveData.SoundOn = 0;
-    // A screen so wide that the centred left no longer fits a window's place.
+    // A screen so wide that the centred left is far beyond 16 bits.
     game.doubles.screen.width = 2000000.f;
 
     Form2* dialog = openSettings(game);
     QVERIFY(dialog);
-    const auto boxes = game.doubles.dialogs.messages();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QStringLiteral("エラー発生"));
-    // The settings were already in the controls; only the centring was lost.
+    QVERIFY(game.doubles.dialogs.calls.isEmpty());
     QCOMPARE(selected(dialog->Option1), 2);
     QCOMPARE(selected(dialog->Option2), 3);
     QVERIFY(!dialog->Check1->isChecked());
-    QCOMPARE(dialog->pos(), QPoint(2805 / 15, 2265 / 15));
+    // (2000000 - 5640) / 2 = 997180 twips; (11520 - 4260) / 2 = 3630.
+    QCOMPARE(dialog->pos(), QPoint(997180 / 15, 3630 / 15));
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,6 +1,10 @@
 // Start-up of a new game and the main window as the player first sees it.
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
+#include "ending/Form5.h"
 #include "lottery/Form1.h"
 #include "platform/Platform.h"
+#include "race/Form4.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -16,6 +20,8 @@ private slots:
     void windowCaptionSizeAndPlace();
     void windowPlaceOnSmallScreens_data();
     void windowPlaceOnSmallScreens();
+    void everyWindowIsCentredOnAVeryWideScreen_data();
+    void everyWindowIsCentredOnAVeryWideScreen();
     void idleBoard();
     void buttonsAndHint();
     void backgroundIsTiledFromTheTopLeftCorner();
@@ -74,6 +80,69 @@ void TestStartup::windowPlaceOnSmallScreens() {
     game.doubles.screen.height = float(screenH);
     game.start();
     QCOMPARE(game.form().pos(), pos);
+}
+
+void TestStartup::everyWindowIsCentredOnAVeryWideScreen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("pos");
+    // A 5120 x 1440 screen is 76800 x 21600 twips: most lefts lie beyond 32767 twips.
+    QTest::newRow("main window at start-up") << "start" << QPoint(33510 / 15, 7912 / 15);
+    QTest::newRow("main window at a draw's opening") << "draw" << QPoint(33510 / 15, 6300 / 15);
+    QTest::newRow("race") << "race" << QPoint(32452 / 15, 6540 / 15);
+    QTest::newRow("settings") << "settings" << QPoint(35580 / 15, 8670 / 15);
+    QTest::newRow("history") << "history" << QPoint(35597 / 15, 8730 / 15);
+    QTest::newRow("ending") << "ending" << QPoint(34845 / 15, 8085 / 15);
+    // The player may widen the main window beyond 32767 twips, even beyond the screen.
+    QTest::newRow("main window widened to 2300 pixels") << "wide 2300" << QPoint(21150 / 15, 7912 / 15);
+    QTest::newRow("main window widened to 5200 pixels") << "wide 5200" << QPoint(-600 / 15, 7912 / 15);
+}
+
+void TestStartup::everyWindowIsCentredOnAVeryWideScreen() {
+    QFETCH(QString, window);
+    QFETCH(QPoint, pos);
+    MainWindowFixture game;
+    game.doubles.screen.width = 5120 * 15;
+    game.doubles.screen.height = 1440 * 15;
+    game.start();
+    QVERIFY(!platform::ProgramEnded());
+    Form1& f = game.form();
+    QWidget* shown = &f;
+    if (window == "draw") {
+        QTest::mouseClick(f.Command6, Qt::LeftButton);
+        f.Timer1->stop();
+        for (int i = 0; i < 18; ++i)
+            f.Timer1_Timer();
+        QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
+        QCOMPARE(f.HeightTwips(), 9000);
+    } else if (window == "race") {
+        PrizeMoney = 30000;
+        f.OpenRace();
+        shown = Form4::Instance();
+    } else if (window == "settings") {
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        shown = Form2::Instance();
+    } else if (window == "history") {
+        QTest::mouseClick(f.Command8, Qt::LeftButton);
+        shown = Form3::Instance();
+    } else if (window == "ending") {
+        SaveData.EndingState = EndingState::AfterDraw;
+        f.OpenEnding(false);
+        shown = Form5::Instance();
+    } else if (window.startsWith("wide")) {
+        f.resize(window.mid(5).toInt(), f.height());
+        f.Cla_Game();
+    }
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->pos(), pos);
+    // No error was reported: at most the draw's announcement was shown.
+    for (const BoxCall& box : game.doubles.dialogs.calls)
+        QCOMPARE(box.title, QStringLiteral("抽選開始!"));
+    QVERIFY(!platform::ProgramEnded());
+    delete Form4::Instance();
+    delete Form5::Instance();
+    delete Form2::Instance();
+    delete Form3::Instance();
 }
 
 void TestStartup::idleBoard() {
