@@ -1,11 +1,14 @@
 // The game's sounds as a player hears them: played by the real player through a
-// real audio server, and recorded from what reaches its output. Runs under
-// tests/sound/with-pulse.sh, which starts a PulseAudio server with a null sink.
+// real audio server, and recorded twice at once from what reaches its output.
+// Runs under tests/sound/with-pulse.sh, which starts a PulseAudio server with a
+// null sink.
 #include "common/CommonModule.h"
 #include "platform/Platform.h"
+#include "platform/RealServices.h"
 #include "platform/WavePlayer.h"
 
 #include <QAudioDevice>
+#include <QAudioSink>
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
@@ -81,11 +84,12 @@ private:
 
 // Records the monitor of the audio server's default output with parec while the
 // test runs, keeping when each piece arrived so that the ask for a sound can be
-// placed on the recording's time line.
+// placed on the recording's time line. Recorders on one clock can tell where a
+// moment of one's time line lies on the other's.
 class Recorder {
 public:
+    explicit Recorder(const QElapsedTimer& clock) : clock_(clock) {}
     bool start(QString* why) {
-        clock_.start();
         process_.setProgram(QStringLiteral("parec"));
         process_.setArguments({QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
                                QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
@@ -117,6 +121,8 @@ public:
 
     // Now, on the recording's time line (seconds from its first sample).
     double now() const { return clock_.nsecsElapsed() / 1e9 - origin_; }
+    // The moment `seconds` on the time line of `other` (on the same clock), on this one's.
+    double fromLineOf(const Recorder& other, double seconds) const { return seconds + other.origin_ - origin_; }
     // Lets the recording run until it holds `seconds` on the time line; false if
     // the recorder stopped before.
     [[nodiscard]] bool recordUntil(double seconds) {
@@ -130,6 +136,7 @@ public:
         return true;
     }
     Loudness loudness() const { return Loudness(samples_, kRate); }
+    double seconds() const { return double(samples_.size()) / kRate; }
     bool save(const QString& path) const {
         QByteArray pcm;
         for (float s : samples_) {
@@ -173,7 +180,7 @@ private:
     }
 
     QProcess process_;
-    QElapsedTimer clock_;
+    const QElapsedTimer& clock_;
     QByteArray pending_;
     std::vector<float> samples_;
     double origin_ = 0;
@@ -235,28 +242,53 @@ Heard Locate(const std::vector<float>& samples, const Clip& clip, double from, d
     return best;
 }
 
-// Compares the recording from `start` on with the sound, window by window, up to
-// `until` seconds into the sound (its whole length by default). Returns what is
-// wrong, or an empty text: every window that the sound fills is heard about as
-// loud, and where the sound is silent the recording is silent too.
-QString Compare(const Loudness& recording, const Clip& clip, double start,
-                std::optional<double> until = std::nullopt) {
+// What is wrong with one window `t` seconds into the sound, heard at `heard`
+// where the sound has `expected`; an empty text if nothing is.
+QString WindowWrong(double t, double expected, double heard) {
+    if (expected >= kLoud && heard < 0.6 * expected)
+        return QStringLiteral("at %1 s into the sound a window that should be heard at %2 is %3")
+            .arg(t, 0, 'f', 3).arg(expected, 0, 'f', 3).arg(heard, 0, 'f', 3);
+    if (expected < kSilent / 2 && heard > kSilent)
+        return QStringLiteral("at %1 s into the sound a window that should be silent is heard at %2")
+            .arg(t, 0, 'f', 3).arg(heard, 0, 'f', 3);
+    if (std::abs(heard - expected) > 0.25 * expected + 0.02)
+        return QStringLiteral("at %1 s into the sound a window is heard at %2 instead of %3")
+            .arg(t, 0, 'f', 3).arg(heard, 0, 'f', 3).arg(expected, 0, 'f', 3);
+    return {};
+}
+
+// One recording of a sound: its loudness, and where the sound begins in it.
+struct Take {
+    Loudness recording;
+    double start = 0;
+};
+
+// Compares the recordings from where the sound starts in each with the sound,
+// window by window, up to `until` seconds into the sound (its whole length by
+// default). Returns what is wrong, or an empty text: every window that the sound
+// fills is heard about as loud, and where the sound is silent the recording is
+// silent too. With more than one recording of the same output, a window is wrong
+// only where every recording has it wrong: what the output played is in all of
+// them, while a recording that missed a stretch has it missing alone. Such
+// stretches are listed in `missedByOne`.
+QString Compare(const std::vector<Take>& takes, const Clip& clip, std::optional<double> until = std::nullopt,
+                QStringList* missedByOne = nullptr) {
     const Loudness own(clip.samples, clip.rate);
     const double end = until.value_or(clip.seconds());
     for (double t = 0; t + kWindow <= end; t += kWindow) {
         // Looped sounds go on past their end: fold the time back into the sound.
         const double inClip = std::fmod(t, clip.seconds());
         const double expected = own.rms(inClip, kWindow);
-        const double heard = recording.rms(start + t, kWindow);
-        if (expected >= kLoud && heard < 0.6 * expected)
-            return QStringLiteral("at %1 s into the sound a window that should be heard at %2 is %3")
-                .arg(t, 0, 'f', 3).arg(expected, 0, 'f', 3).arg(heard, 0, 'f', 3);
-        if (expected < kSilent / 2 && heard > kSilent)
-            return QStringLiteral("at %1 s into the sound a window that should be silent is heard at %2")
-                .arg(t, 0, 'f', 3).arg(heard, 0, 'f', 3);
-        if (std::abs(heard - expected) > 0.25 * expected + 0.02)
-            return QStringLiteral("at %1 s into the sound a window is heard at %2 instead of %3")
-                .arg(t, 0, 'f', 3).arg(heard, 0, 'f', 3).arg(expected, 0, 'f', 3);
+        QStringList wrong;
+        for (const Take& take : takes) {
+            const QString w = WindowWrong(t, expected, take.recording.rms(take.start + t, kWindow));
+            if (!w.isEmpty())
+                wrong << QStringLiteral("recording %1: %2").arg(&take - takes.data() + 1).arg(w);
+        }
+        if (wrong.size() == qsizetype(takes.size()))
+            return wrong.join(QStringLiteral("; "));
+        if (!wrong.isEmpty() && missedByOne)
+            *missedByOne << wrong;
     }
     return {};
 }
@@ -288,26 +320,59 @@ private slots:
 private:
     // Waits for a stretch of silence, so that a test starts on a quiet server.
     void settle();
+    // What is wrong with how `clip` is heard from `start` on the recording's time
+    // line, up to `until` seconds into it (see Compare), or an empty text. The
+    // second recording is measured too, its sound found near the same moment by
+    // the first `length` seconds of it (see Locate).
+    QString heardWrong(const Clip& clip, double start, std::optional<double> until = std::nullopt,
+                       std::optional<double> length = std::nullopt);
 
-    Recorder recorder_;
+    QElapsedTimer clock_;
+    Recorder recorder_{clock_};
+    // A second recording of the same output, made at the same time by a parec of
+    // its own: a stretch that the output really played without the sound is
+    // missing from both, while one that a recording lost on its way (the server's
+    // stream to parec, parec itself, its pipe) is missing from that one only.
+    Recorder witness_{clock_};
     std::vector<double> delays_;
 };
+
+QString TestSoundHeard::heardWrong(const Clip& clip, double start, std::optional<double> until,
+                                   std::optional<double> length) {
+    if (!witness_.recordUntil(witness_.fromLineOf(recorder_, recorder_.seconds())))
+        return QStringLiteral("the second recording stopped");
+    const double near = witness_.fromLineOf(recorder_, start);
+    const Heard second = Locate(witness_.samples(), clip, near - 0.1, near + 0.1, length);
+    QStringList missedByOne;
+    const QString wrong = Compare({Take{recorder_.loudness(), start}, Take{witness_.loudness(), second.start}}, clip,
+                                  until, &missedByOne);
+    if (!missedByOne.isEmpty())
+        qInfo("%lld windows were heard right in one recording only, the first: %s",
+              qlonglong(missedByOne.size()), qPrintable(missedByOne.front()));
+    return wrong;
+}
 
 void TestSoundHeard::initTestCase() {
     EnsureGameResources();
     QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
              "no audio output: run this test under tests/sound/with-pulse.sh");
+    clock_.start();
     QString why;
     QVERIFY2(recorder_.start(&why), qPrintable(why));
+    QVERIFY2(witness_.start(&why), qPrintable(why));
 }
 
 void TestSoundHeard::cleanupTestCase() {
     Sound(0);
     recorder_.finish();
-    // FENYRA_SOUND_RECORDING=file.wav keeps the recording, to listen to it.
+    witness_.finish();
+    // FENYRA_SOUND_RECORDING=file.wav keeps the recording, to listen to it, and
+    // the second one beside it as file.wav.second.wav.
     const QString keep = qEnvironmentVariable("FENYRA_SOUND_RECORDING");
-    if (!keep.isEmpty())
+    if (!keep.isEmpty()) {
         QVERIFY2(recorder_.save(keep), qPrintable(keep));
+        QVERIFY2(witness_.save(keep + QStringLiteral(".second.wav")), qPrintable(keep));
+    }
     if (!delays_.empty()) {
         std::sort(delays_.begin(), delays_.end());
         qInfo("sound start after the ask: %.0f ms at best, %.0f ms median, %.0f ms at worst (%zu sounds)",
@@ -361,7 +426,7 @@ void TestSoundHeard::aSoundIsHeardSoonForItsLength() {
     delays_.push_back(delay);
 
     // Heard from its first sample to its last, as loud as it is, and then nothing.
-    const QString wrong = Compare(recording, clip, heard.start);
+    const QString wrong = heardWrong(clip, heard.start);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY2(LoudestWindow(recording, heard.start + clip.seconds(), heard.start + clip.seconds() + 0.4) < kSilent,
              "the sound goes on after its end");
@@ -401,9 +466,9 @@ void TestSoundHeard::aNewSoundReplacesTheOnePlaying() {
     // The first is heard up to the second, the second on its own and to its end,
     // and after it nothing: the first does not come back or go on underneath.
     QVERIFY2(heardTwo.start > heardOne.start, "the second sound is not heard after the first");
-    QString wrong = Compare(recording, one, heardOne.start, askedSecond - heardOne.start - kLeeway);
+    QString wrong = heardWrong(one, heardOne.start, askedSecond - heardOne.start - kLeeway, after);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("first sound: ") + wrong));
-    wrong = Compare(recording, two, heardTwo.start);
+    wrong = heardWrong(two, heardTwo.start);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("second sound: ") + wrong));
     QVERIFY2(LoudestWindow(recording, heardTwo.start + two.seconds(), recording.seconds()) < kSilent,
              "the first sound goes on after the second");
@@ -413,6 +478,21 @@ void TestSoundHeard::theRaceTuneLoopsUntilStopped() {
     const Clip tune = ClipOf(105);
     const double asked = recorder_.now();
     Sound(105);
+    // The player's sink says so when its queue on the server runs dry: it falls
+    // idle, which a looping sound otherwise never does. That is the game's gap, a
+    // click a player hears, whatever the recordings show.
+    std::vector<double> ranDry;
+    QObject* player = dynamic_cast<QObject*>(&platform::RealSoundPlayer());
+    QVERIFY(player);
+    const QList<QAudioSink*> sinks = player->findChildren<QAudioSink*>();
+    const auto playing = std::find_if(sinks.begin(), sinks.end(),
+                                      [](QAudioSink* s) { return s->state() != QAudio::StoppedState; });
+    QVERIFY2(playing != sinks.end(), "the tune has no sink playing it");
+    QObject watching;  // ends the watch with this test
+    connect(*playing, &QAudioSink::stateChanged, &watching, [&](QAudio::State state) {
+        if (state == QAudio::IdleState)
+            ranDry.push_back(recorder_.now() - asked);
+    });
     // The game's thread is busy for a moment now and then (a window opening, a
     // draw chosen without a pause): the tune must not stop for it.
     QVERIFY(recorder_.recordUntil(asked + 3.0));
@@ -426,6 +506,9 @@ void TestSoundHeard::theRaceTuneLoopsUntilStopped() {
     Sound(106);
     QVERIFY(recorder_.recordUntil(recorder_.now() + 1.0));
     const double stopAsked = recorder_.now();
+    QVERIFY2(ranDry.empty(),
+             qPrintable(QStringLiteral("the player's queue ran dry: its sink fell idle (seen %1 s after the tune began)")
+                            .arg(ranDry.empty() ? 0 : ranDry.front(), 0, 'f', 3)));
     Sound(0);
     QVERIFY(recorder_.recordUntil(stopAsked + 1.5));
 
@@ -433,7 +516,7 @@ void TestSoundHeard::theRaceTuneLoopsUntilStopped() {
     const Loudness recording = recorder_.loudness();
     const Heard heard = Locate(recorder_.samples(), tune, asked - 0.05, asked + kSoon, 2.0);
     delays_.push_back(heard.start - asked);
-    const QString wrong = Compare(recording, tune, heard.start, stopAsked - heard.start - kLeeway);
+    const QString wrong = heardWrong(tune, heard.start, stopAsked - heard.start - kLeeway, 2.0);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 (the tune is %2 s long; the thread was busy from 3.0 s "
                                                         "to 3.6 s; sound effects were off from %3 s)")
                                              .arg(wrong)
@@ -485,10 +568,9 @@ void TestSoundHeard::askingForSoundsLetsNothingElseRun() {
 
     // And the sound asked for last is the one heard.
     QVERIFY(recorder_.recordUntil(asked + 1.0));
-    const Loudness recording = recorder_.loudness();
     const Clip clip = ClipOf(107);
     const Heard heard = Locate(recorder_.samples(), clip, asked - 0.3, asked + kSoon);
-    const QString wrong = Compare(recording, clip, heard.start);
+    const QString wrong = heardWrong(clip, heard.start);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
