@@ -2,7 +2,7 @@
 // plain copy of a picture of the same size for scale.
 #include "platform/Platform.h"
 #include "platform/Surface.h"
-#include "race/RaceRules.h"
+#include "rules/RaceRules.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

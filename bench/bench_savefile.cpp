@@ -1,7 +1,7 @@
 // Saving and loading the largest game there can be: 32,767 rounds. Saving is
 // the check text, the bytes and the replacing write of "Save.ini"; loading is
 // reading the file, the bytes and the money read back from the check text.
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 #include "support/Records.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "ending/Form5.h"
 
 #include "common/CommonModule.h"
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 #include "platform/Windows.h"

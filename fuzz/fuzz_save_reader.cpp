@@ -7,7 +7,7 @@
 //   end of the record, so the game can always save what it has read;
 // - what the writer wrote reads back to the same game and writes out the same
 //   bytes again.
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 
 #include "platform/Errors.h"
 

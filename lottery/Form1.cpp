@@ -1,5 +1,5 @@
 #include "lottery/Form1.h"
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 
 #include "platform/Events.h"
 #include "platform/Look.h"

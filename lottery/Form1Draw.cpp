@@ -1,7 +1,7 @@
 // The draw: numbering the round, choosing the numbers, the animation and the reveal.
 #include "lottery/Form1.h"
 
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 

@@ -3,7 +3,7 @@
 #include "lottery/Form1.h"
 
 #include "ending/Form5.h"
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
 

@@ -1,6 +1,6 @@
 // Cards, the number panel and the main window's keys.
 #include "lottery/Form1.h"
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 
 #include "platform/Events.h"
 #include "platform/Look.h"

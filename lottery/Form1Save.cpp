@@ -1,6 +1,6 @@
 // The saved game in "Save.ini" and the check text of the money.
 #include "lottery/Form1.h"
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 
 #include "platform/Platform.h"
 

@@ -3,7 +3,7 @@
 #include "race/Form4.h"
 
 #include "common/CommonModule.h"
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 #include "platform/Windows.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Shapes.h"
 #include "platform/Surface.h"
-#include "race/RaceRules.h"
+#include "rules/RaceRules.h"
 
 #include <QAction>
 #include <QFrame>

@@ -3,7 +3,7 @@
 // the save stays readable. Also the leftovers of a write that was cut off.
 #include "common/CommonModule.h"
 #include "lottery/Form1.h"
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 #include "race/Form4.h"
 #include "support/MainWindowFixture.h"
 

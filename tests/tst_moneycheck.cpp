@@ -1,7 +1,7 @@
 // The money check: the code table, the check text of an amount and its reading,
 // and the start-up comparison with the tamper dialog.
 #include "lottery/Form1.h"
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 #include "support/Doubles.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReadOnlyFolder.h"

@@ -3,7 +3,7 @@
 #include "common/CommonModule.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
-#include "race/RaceRules.h"
+#include "rules/RaceRules.h"
 
 #include "support/ErrorOf.h"
 

@@ -3,7 +3,7 @@
 #include "common/CommonModule.h"
 #include "lottery/Form1.h"
 #include "race/Form4.h"
-#include "race/RaceRules.h"
+#include "rules/RaceRules.h"
 #include "ending/Form5.h"
 #include "support/MainWindowFixture.h"
 

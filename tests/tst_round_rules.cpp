@@ -3,7 +3,7 @@
 // one-million mark, giving back a round that was never recorded and the price
 // of the cards of a draw that could not be played.
 #include "common/CommonModule.h"
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 #include "platform/Errors.h"
 
 #include "support/ErrorOf.h"

@@ -2,7 +2,7 @@
 // a damaged file is reported and left alone; a failed write keeps the earlier
 // save; closing is refused during a draw and while a bought card waits.
 #include "lottery/Form1.h"
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 #include "support/Doubles.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"

@@ -1,4 +1,4 @@
-#include "lottery/SaveFile.h"
+#include "rules/SaveFile.h"
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "lottery/RoundRules.h"
+#include "rules/RoundRules.h"
 
 #include "platform/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "race/RaceRules.h"
+#include "rules/RaceRules.h"
 
 #include "common/CommonModule.h"
 #include "platform/Errors.h"
