@@ -114,6 +114,19 @@ void perform(Form1& f, Step step) {
     closeOpenedWindows();
 }
 
+// The player clicks card 1, then takes the steps, the main window active throughout.
+bool playFromCardOne(Form1& f, const QList<int>& steps) {
+    if (!activate(&f))
+        return false;
+    clickCard(f, 1);
+    for (int step : steps) {
+        perform(f, Step(step));
+        if (!activate(&f))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestHelp : public QObject {
@@ -344,12 +357,7 @@ void TestHelp::blueEdgeSentencesHoldInTheGame() {
     MainWindowFixture game;
     game.start();
     Form1& f = game.form();
-    QVERIFY(activate(&f));
-    clickCard(f, 1);
-    for (int step : steps) {
-        perform(f, Step(step));
-        QVERIFY(activate(&f));
-    }
+    QVERIFY(playFromCardOne(f, steps));
     QPushButton* const byNumber[] = {nullptr,    f.Command1, f.Command2, f.Command3, f.Command4,
                                      f.Command5, f.Command6, f.Command7, f.Command8, f.Command9};
     QPushButton* expected = byNumber[blue];
@@ -392,12 +400,7 @@ void TestHelp::shortcutSentencesHoldInTheGame() {
     MainWindowFixture game;
     game.start();
     Form1& f = game.form();
-    QVERIFY(activate(&f));
-    clickCard(f, 1);
-    for (int step : steps) {
-        perform(f, Step(step));
-        QVERIFY(activate(&f));
-    }
+    QVERIFY(playFromCardOne(f, steps));
     const int before = boughtCards();
     press(Qt::Key_F7);
     QCOMPARE(boughtCards(), works ? 5 : before);

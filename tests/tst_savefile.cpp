@@ -74,6 +74,21 @@ SaveRecord playedGame(int n, const QString& dateWords = QString()) {
     return r;
 }
 
+// A game of five rounds closed and saved, then started again in `form` with its
+// money down to 50: a session that a failed close would lose. Returns the save
+// as the first close wrote it.
+QByteArray playFiveRoundsThenStartAgain(GameDoubles& doubles, std::unique_ptr<Form1>& form) {
+    form = startGame();
+    SaveData = playedGame(5);
+    DrawCount = 5;
+    form->close();
+    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+    form.reset();
+    form = startGame();
+    SaveData.Money = 50;
+    return earlierBytes;
+}
+
 qsizetype expectedSize(const SaveRecord& r) {
     qsizetype size = savefile::MinimumSize(static_cast<int16_t>(r.Dates.size()));
     for (const QString& d : r.Dates)
@@ -354,16 +369,9 @@ void TestSaveFile::everyTruncationOfAValidFileIsAnError() {
 
 void TestSaveFile::failedWriteKeepsTheEarlierSave() {
     GameDoubles doubles;
-    auto form = startGame();
-    SaveData = playedGame(5);
-    DrawCount = 5;
-    QVERIFY(form->close());
-    const SaveRecord earlier = SaveData;
-    const QByteArray earlierBytes = readBytes(doubles.saveFile());
-
-    form.reset();
-    form = startGame();
-    SaveData.Money = 50;
+    std::unique_ptr<Form1> form;
+    const QByteArray earlierBytes = playFiveRoundsThenStartAgain(doubles, form);
+    const SaveRecord earlier = savefile::Decode(earlierBytes).record;
     ReadOnlyFolder readOnly(doubles.folder.path());
     if (!readOnly.active())
         QSKIP("no way to make a folder unwritable on this machine");
@@ -470,15 +478,8 @@ void TestSaveFile::failedSaveCanBeTriedAgain_data() {
 void TestSaveFile::failedSaveCanBeTriedAgain() {
     QFETCH(int, failures);
     GameDoubles doubles;
-    auto form = startGame();
-    SaveData = playedGame(5);
-    DrawCount = 5;
-    QVERIFY(form->close());
-    const QByteArray earlierBytes = readBytes(doubles.saveFile());
-
-    form.reset();
-    form = startGame();
-    SaveData.Money = 50;
+    std::unique_ptr<Form1> form;
+    const QByteArray earlierBytes = playFiveRoundsThenStartAgain(doubles, form);
     ReadOnlyFolder readOnly(doubles.folder.path());
     if (!readOnly.active())
         QSKIP("no way to make a folder unwritable on this machine");
