@@ -40,20 +40,7 @@ QList<QPushButton*> defaults(QWidget* window) {
     return out;
 }
 
-bool activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
 
-// Closes the windows that a button of the main window opened.
-void closeOpenedWindows() {
-    if (Form2* settings = Form2::Instance())
-        settings->Unload();
-    if (Form3* history = Form3::Instance())
-        history->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 bool bluish(QRgb c) { return qBlue(c) > qRed(c) + 30; }
 
@@ -89,7 +76,7 @@ void TestButtonFocus::initTestCase() {
 }
 
 void TestButtonFocus::cleanup() {
-    closeOpenedWindows();
+    CloseOpenedWindows();
     delete Form4::Instance();
 }
 
@@ -115,7 +102,7 @@ void TestButtonFocus::mainWindowDefaultFollowsTheFocus() {
     MainWindowFixture game;
     game.start();
     Form1& f = game.form();
-    QVERIFY(activate(&f));
+    QVERIFY(ActivateWindow(&f));
 
     if (clicked != 0) {
         QTest::mouseClick(button(f, clicked), Qt::LeftButton);
@@ -124,8 +111,8 @@ void TestButtonFocus::mainWindowDefaultFollowsTheFocus() {
             f.Timer1->stop();
             f.Cla_Game();
         }
-        closeOpenedWindows();
-        QVERIFY(activate(&f));
+        CloseOpenedWindows();
+        QVERIFY(ActivateWindow(&f));
     }
     switch (then) {
     case OnCard: QTest::mouseClick(f.Picture2[2], Qt::LeftButton, {}, QPoint(4, f.Picture2[2]->height() - 4)); break;
@@ -153,7 +140,7 @@ void TestButtonFocus::mainWindowShowsTheDefaultAndTheFocusMarkOnTheFocusedButton
     MainWindowFixture game;
     game.start();
     Form1& f = game.form();
-    QVERIFY(activate(&f));
+    QVERIFY(ActivateWindow(&f));
     const int midY = f.Command7->height() / 2;
 
     // The focus on a card: 抽選 wears the default's blue edge, 設定 a plain one.
@@ -165,8 +152,8 @@ void TestButtonFocus::mainWindowShowsTheDefaultAndTheFocusMarkOnTheFocusedButton
 
     // A click on 設定 and the dialog closed: the blue edge is on 設定, 抽選 is plain.
     QTest::mouseClick(f.Command7, Qt::LeftButton);
-    closeOpenedWindows();
-    QVERIFY(activate(&f));
+    CloseOpenedWindows();
+    QVERIFY(ActivateWindow(&f));
     QVERIFY(f.Command7->hasFocus());
     const QImage settingsFocused = f.Command7->grab().toImage();
     QVERIFY(bluish(settingsFocused.pixel(0, midY)));
@@ -215,7 +202,7 @@ void TestButtonFocus::settingsDialogDrawsOnlyTheFocusedButtonAsDefault() {
     Form2::ShowForm();
     Form2* dialog = Form2::Instance();
     QVERIFY(dialog);
-    QVERIFY(activate(dialog));
+    QVERIFY(ActivateWindow(dialog));
     QPushButton* const buttons[] = {nullptr, dialog->Command1, dialog->Command2, dialog->Command3};
     QWidget* target = focus == 0 ? static_cast<QWidget*>(dialog->Option1[1])
                       : focus == 4 ? static_cast<QWidget*>(dialog->Check1)
@@ -239,7 +226,7 @@ void TestButtonFocus::raceWindowDropOutIsDefaultWhileFocused() {
     Form4::ShowForm();
     Form4* race = Form4::Instance();
     QVERIFY(race);
-    QVERIFY(activate(race));
+    QVERIFY(ActivateWindow(race));
     race->setFocus(Qt::OtherFocusReason);  // as the window opens
     QCOMPARE(defaults(race), QList<QPushButton*>{});
     race->Command1->setFocus(Qt::TabFocusReason);

@@ -12,12 +12,9 @@ namespace {
 
 const QColor kBlue = platform::BgrColor(0x00FF0000);
 
-void clickCard(Form1& f, int card) {
-    QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
-}
 
 void buy(Form1& f, int card, const QList<int>& numbers) {
-    clickCard(f, card);
+    ClickCard(f, card);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int n : numbers)
         QTest::mouseClick(f.Check1[n - 1], Qt::LeftButton, {}, QPoint(7, f.Check1[n - 1]->height() / 2));

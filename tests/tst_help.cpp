@@ -53,11 +53,6 @@ QString helpDocumentText() {
     return text.remove(QLatin1Char('\n'));
 }
 
-bool activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
 
 // The enabled buttons of the main window that wear the default's blue edge.
 QList<QPushButton*> blueButtons(Form1& f) {
@@ -68,17 +63,7 @@ QList<QPushButton*> blueButtons(Form1& f) {
     return out;
 }
 
-void clickCard(Form1& f, int card) {
-    QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
-}
 
-void closeOpenedWindows() {
-    if (Form2* settings = Form2::Instance())
-        settings->Unload();
-    if (Form3* history = Form3::Instance())
-        history->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Presses a key where the keyboard is.
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
@@ -109,19 +94,19 @@ void perform(Form1& f, Step step) {
         QTest::mouseClick(f.Command1, Qt::LeftButton);
         break;
     case PanelF7: press(Qt::Key_F7); break;
-    case Card: clickCard(f, 3); break;
+    case Card: ClickCard(f, 3); break;
     }
-    closeOpenedWindows();
+    CloseOpenedWindows();
 }
 
 // The player clicks card 1, then takes the steps, the main window active throughout.
 bool playFromCardOne(Form1& f, const QList<int>& steps) {
-    if (!activate(&f))
+    if (!ActivateWindow(&f))
         return false;
-    clickCard(f, 1);
+    ClickCard(f, 1);
     for (int step : steps) {
         perform(f, Step(step));
-        if (!activate(&f))
+        if (!ActivateWindow(&f))
             return false;
     }
     return true;
@@ -372,7 +357,7 @@ void TestHelp::blueEdgeSentencesHoldInTheGame() {
     for (int i = 0; i < buttons.size(); ++i)
         QCOMPARE(spies[i]->count(), buttons[i] == expected ? 1 : 0);
     f.Timer1->stop();
-    closeOpenedWindows();
+    CloseOpenedWindows();
 }
 
 void TestHelp::shortcutSentencesHoldInTheGame_data() {

@@ -17,9 +17,6 @@ Q_DECLARE_METATYPE(QList<int>)
 namespace {
 
 // Left-clicks a card on its bare margin, away from its caption and boxes.
-void clickCard(Form1& f, int card) {
-    QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
-}
 
 // Left-clicks a panel box on its tick mark.
 void clickBox(Form1& f, int i) {
@@ -50,7 +47,7 @@ QStringList cardTexts(Form1& f, int card) {
 
 // Buys a card through the window: press on it, 購入, five ticks, the panel's 購入.
 void buyByHand(Form1& f, int card, const QList<int>& numbers) {
-    clickCard(f, card);
+    ClickCard(f, card);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int n : numbers)
         clickBox(f, n - 1);
@@ -71,11 +68,6 @@ int boughtMask() {
     return mask;
 }
 
-bool activate(QWidget* window) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
 
 // The push buttons of the main window that are drawn as the default.
 QList<QPushButton*> defaults(Form1& f) {
@@ -176,7 +168,7 @@ void TestPurchase::cardPress() {
         if (bought & (1 << i))
             markBought(i);
     if (selected != 6)
-        clickCard(f, selected);
+        ClickCard(f, selected);
     QCOMPARE(int(SelectedCard), selected);
     fx->doubles.sound.clear();
 
@@ -222,11 +214,11 @@ void TestPurchase::doubleClickOnACardIsOnePress() {
 
 void TestPurchase::cardsIgnorePressesWhileThePanelIsOpen() {
     Form1& f = form();
-    clickCard(f, 1);
+    ClickCard(f, 1);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     fx->doubles.sound.clear();
     QTest::mouseClick(f.Text1[20], Qt::LeftButton);
-    clickCard(f, 1);
+    ClickCard(f, 1);
     QCOMPARE(int(SelectedCard), 1);
     QCOMPARE(f.Picture2[1]->borderStyle(), 1);
     QCOMPARE(f.Picture2[4]->borderStyle(), 0);
@@ -245,7 +237,7 @@ void TestPurchase::openingThePanelUnticksTheBoxesLeftFromTheLastPurchase() {
     Form1& f = form();
     buyByHand(f, 0, {1, 2, 3, 4, 5});
     QCOMPARE(tickedBoxes(f), (QList<int>{0, 1, 2, 3, 4}));
-    clickCard(f, 1);
+    ClickCard(f, 1);
     fx->doubles.sound.clear();
 
     QTest::mouseClick(f.Command5, Qt::LeftButton);
@@ -274,7 +266,7 @@ void TestPurchase::tickCountEnablesPurchaseAtExactlyFive() {
     QFETCH(QList<int>, clicks);
     QFETCH(bool, enabled);
     Form1& f = form();
-    clickCard(f, 0);
+    ClickCard(f, 0);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     fx->doubles.sound.clear();
     for (int i : clicks)
@@ -298,7 +290,7 @@ void TestPurchase::aTickChangeByTheProgramRunsTheTickHandlingOnce() {
 
 void TestPurchase::randomPickUnticksThenTicksFiveDifferentBoxes() {
     Form1& f = form();
-    clickCard(f, 0);
+    ClickCard(f, 0);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int i : {0, 1, 2, 3, 4, 5})
         clickBox(f, i);
@@ -320,7 +312,7 @@ void TestPurchase::randomPickUnticksThenTicksFiveDifferentBoxes() {
 
 void TestPurchase::clearingUnticksAndPlaysOnlyForChangedBoxes() {
     Form1& f = form();
-    clickCard(f, 0);
+    ClickCard(f, 0);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     fx->doubles.sound.clear();
     QTest::mouseClick(f.Command4, Qt::LeftButton);
@@ -339,7 +331,7 @@ void TestPurchase::clearingUnticksAndPlaysOnlyForChangedBoxes() {
 
 void TestPurchase::cancelKeepsTheTicksAndEnablesBothMainButtons() {
     Form1& f = form();
-    clickCard(f, 3);
+    ClickCard(f, 3);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int i : {1, 6, 12})
         clickBox(f, i);
@@ -358,7 +350,7 @@ void TestPurchase::cancelKeepsTheTicksAndEnablesBothMainButtons() {
 
 void TestPurchase::purchaseStoresNumbersInAscendingOrderAndTakes200Yen() {
     Form1& f = form();
-    clickCard(f, 2);
+    ClickCard(f, 2);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int n : {16, 1, 9, 5, 13})
         clickBox(f, n - 1);
@@ -390,10 +382,10 @@ void TestPurchase::purchaseLeavesTheCardSelectedUntilPressedAgain() {
     buyByHand(f, 4, {3, 4, 5, 6, 7});
     QCOMPARE(int(SelectedCard), 4);
     QCOMPARE(f.Picture2[4]->borderStyle(), 1);
-    clickCard(f, 4);
+    ClickCard(f, 4);
     QCOMPARE(int(SelectedCard), 6);
     QCOMPARE(f.Picture2[4]->borderStyle(), 0);
-    clickCard(f, 4);
+    ClickCard(f, 4);
     QVERIFY(!f.Command5->isEnabled());
 }
 
@@ -428,7 +420,7 @@ void TestPurchase::purchaseOverflowKeepsTheMoney() {
 
 void TestPurchase::purchaseWithNoCardSelectedIsError9() {
     Form1& f = form();
-    clickCard(f, 0);
+    ClickCard(f, 0);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int i : {0, 1, 2, 3, 4})
         clickBox(f, i);
@@ -494,7 +486,7 @@ void TestPurchase::f7() {
         if (bought & (1 << i))
             markBought(i);
     if (selected != 6)
-        clickCard(f, selected);
+        ClickCard(f, selected);
     if (duringDraw)
         QTest::mouseClick(f.Command6, Qt::LeftButton);
 
@@ -548,7 +540,7 @@ void TestPurchase::f7WhileThePanelIsOpenBuysItsCardAndClosesIt() {
     Form1& f = form();
     markBought(0);
     markBought(1);
-    clickCard(f, 3);
+    ClickCard(f, 3);
     QTest::mouseClick(f.Command5, Qt::LeftButton);
     for (int i : {0, 1, 2})
         clickBox(f, i);
@@ -573,7 +565,7 @@ void TestPurchase::f7WhileThePanelIsOpenBuysItsCardAndClosesIt() {
 void TestPurchase::enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus() {
     Form1& f = form();
     // A focused button takes Enter itself: 購入 opens the panel, no draw starts.
-    clickCard(f, 0);
+    ClickCard(f, 0);
     f.Command5->setFocus();
     QTest::keyClick(f.Command5, Qt::Key_Return);
     QVERIFY(f.Picture1->isVisible());
@@ -615,8 +607,8 @@ void TestPurchase::numberBoxesOnlyShowTheCard() {
     Form1& f = form();
     if (bought)
         buyByHand(f, 2, {3, 5, 8, 13, 16});
-    clickCard(f, 0);
-    QVERIFY(activate(&f));
+    ClickCard(f, 0);
+    QVERIFY(ActivateWindow(&f));
     QLineEdit* box = f.Text1[11];
     const QString shown = box->text();
     QCOMPARE(shown, bought ? QStringLiteral("No5") : QStringLiteral("？"));
@@ -659,10 +651,10 @@ void TestPurchase::tabPassesTheNumberBoxesBy() {
     QFETCH(bool, panelOpen);
     QFETCH(Qt::Key, key);
     Form1& f = form();
-    clickCard(f, 1);
+    ClickCard(f, 1);
     if (panelOpen)
         QTest::mouseClick(f.Command5, Qt::LeftButton);
-    QVERIFY(activate(&f));
+    QVERIFY(ActivateWindow(&f));
     f.Text1[0]->setFocus(Qt::MouseFocusReason);
     QSet<QWidget*> visited;
     for (int i = 0; i < 60; ++i) {
@@ -699,8 +691,8 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
     QFETCH(int, card);
     Form1& f = form();
     markBought(0 == card ? 1 : 0);
-    clickCard(f, card);
-    QVERIFY(activate(&f));
+    ClickCard(f, card);
+    QVERIFY(ActivateWindow(&f));
     if (opening == ByClick) {
         QTest::mouseClick(f.Command5, Qt::LeftButton);
     } else {

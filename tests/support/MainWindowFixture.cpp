@@ -1,6 +1,11 @@
 #include "support/MainWindowFixture.h"
 
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
 #include "platform/Platform.h"
+
+#include <QApplication>
+#include <QtTest>
 
 namespace testing_support {
 
@@ -9,6 +14,24 @@ void MainWindowFixture::start() {
     form_->Form_Load();
     if (!platform::ProgramEnded())
         form_->show();
+}
+
+bool ActivateWindow(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+void ClickCard(Form1& f, int card) {
+    QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
+}
+
+void CloseOpenedWindows() {
+    if (Form2* settings = Form2::Instance())
+        settings->Unload();
+    if (Form3* history = Form3::Instance())
+        history->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace testing_support

@@ -20,4 +20,12 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
+// What a player does to the started game's windows.
+// Makes window the active one, as a click on it would; false when it did not become active.
+bool ActivateWindow(QWidget* window);
+// A left click near the bottom-left corner of card i, clear of its number boxes.
+void ClickCard(Form1& f, int card);
+// Closes the settings and history windows that a button of the main window opened.
+void CloseOpenedWindows();
+
 }  // namespace testing_support
