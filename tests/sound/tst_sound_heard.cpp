@@ -7,6 +7,7 @@
 #include "platform/RealServices.h"
 #include "platform/WavePlayer.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -574,5 +577,22 @@ void TestSoundHeard::askingForSoundsLetsNothingElseRun() {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-QTEST_MAIN(TestSoundHeard)
+// As QTEST_MAIN, but the process ends as soon as the application has gone with
+// the game's player: Qt Multimedia's PulseAudio engine is torn down later, among
+// the C++ run-time's exit handlers, where it races its own mainloop thread and
+// once in many runs aborts inside libpulse ("io_events_please_scan == 0"), after
+// every measurement has been made and reported. The verdict is the measurements'.
+int main(int argc, char* argv[]) {
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        TestSoundHeard test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&test, argc, argv);
+    }
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
+
 #include "tst_sound_heard.moc"
