@@ -163,13 +163,19 @@ void Form4::mnuKakeru_Click() {
             const race::TypedAmount typed = race::ParseTypedAmount(answer);
             if (typed.kind == race::TypedAmount::Empty)
                 return;
+            // After a wrong answer the amount is asked again, but not for a
+            // betting time that ended while its box was open.
             if (typed.kind == race::TypedAmount::Invalid) {
                 MsgBox(QStringLiteral("数値が不正です"), vbExclamation, kTypedTitle);
+                if (!TakesBetsOf(bettingTime))
+                    return;
                 defaultText.clear();
                 continue;
             }
             if (PrizeMoney < typed.value) {
                 MsgBox(QStringLiteral("当選金が足りません"), vbExclamation, kTypedTitle);
+                if (!TakesBetsOf(bettingTime))
+                    return;
                 defaultText = answer;
                 continue;
             }

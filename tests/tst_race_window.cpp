@@ -598,6 +598,7 @@ void TestRaceWindow::answerGivenInTheNextBettingTimeMovesNothing_data() {
     QTest::newRow("the bet menu, a fixed amount") << "menu amount";
     QTest::newRow("the Yes/No box of a fixed amount") << "question";
     QTest::newRow("the typed-amount box") << "input";
+    QTest::newRow("the typed-amount box's 数値が不正です") << "input error";
 }
 
 // The betting time ends, the race runs to its finish and pays, and the next
@@ -637,12 +638,23 @@ void TestRaceWindow::answerGivenInTheNextBettingTimeMovesNothing() {
         // The question, then the race's result.
         QCOMPARE(fx.dialogs().messages().size(), 2);
         QCOMPARE(fx.dialogs().messages().first().text, QStringLiteral("すべての当選金を賭けますか"));
-    } else {
+    } else if (wait == "input") {
         fx.dialogs().whileOpen = [&](const BoxCall&) { runARaceOut(); };
         fx.dialogs().inputAnswers.push_back(QStringLiteral("100"));
         f.BetTarget = 2;
         f.mnuKakeru_Click();
         // The box does not come back.
+        QCOMPARE(fx.dialogs().inputs().size(), 1);
+    } else {
+        // A wrong answer's box stays open over the race: the amount box is not
+        // asked again for a betting time that has ended.
+        fx.dialogs().whileOpen = [&](const BoxCall& box) {
+            if (box.text == kBadNumber)
+                runARaceOut();
+        };
+        fx.dialogs().inputAnswers = {QStringLiteral("abc"), QStringLiteral("100")};
+        f.BetTarget = 2;
+        f.mnuKakeru_Click();
         QCOMPARE(fx.dialogs().inputs().size(), 1);
     }
     QVERIFY(raced);
