@@ -1,10 +1,12 @@
 #include "platform/RealServices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <memory>
 #include <random>
 
 namespace platform {
@@ -42,15 +45,38 @@ void standOverActiveWindow(QDialog& box) {
     box.windowHandle()->setTransientParent(under->windowHandle());
 }
 
+// A box that asks Yes or No is answered only by one of its buttons (a click,
+// Enter for the default, or its key Y or N), as the desktop's own Yes/No boxes
+// are: Escape and a close request (the close box, Alt+F4) do nothing. An answer
+// by accident could throw a game away (the tampered save, the save that
+// failed). Boxes with OK alone or with Cancel keep their Escape.
+class AnswerOnlyBox final : public QMessageBox {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
 class QtDialogs final : public Dialogs {
 public:
     int msgBox(const QString& text, int style, const QString& title) override {
-        QMessageBox box;
+        const int buttons = style & 0x0F;
+        std::unique_ptr<QMessageBox> owned = buttons == 4 ? std::make_unique<AnswerOnlyBox>()
+                                                          : std::make_unique<QMessageBox>();
+        QMessageBox& box = *owned;
         standOverActiveWindow(box);
         box.setWindowTitle(title);
         box.setText(displayText(text));
         const int icon = style & 0x70;
-        const int buttons = style & 0x0F;
         switch (icon) {
         case 16: box.setIcon(QMessageBox::Critical); break;
         case 32: box.setIcon(QMessageBox::Question); break;

@@ -7,11 +7,17 @@
 #include "lottery/Form1.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
+#include "rules/SaveFile.h"
 #include "support/MainWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -70,6 +76,60 @@ private:
     int hiddenPolls_ = 0;
 };
 
+// The player at the real boxes, message and input boxes alike: each box that
+// stands open gets the next of the gestures scripted for its title ("Escape",
+// "Close" as the window manager's close request, "Enter", or a button's key
+// "Y" or "N"); a box with none left gets Enter. Every gesture made is logged as
+// "title: gesture", so a box that went away too early shows in the log.
+class Player {
+public:
+    QHash<QString, QStringList> script;
+    QStringList log;
+    // Runs before each gesture: what the player does meanwhile.
+    std::function<void(const QString& title, const QString& gesture)> beforeGesture;
+
+    Player() {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { act(); });
+        poll_.start();
+    }
+
+private:
+    void act() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible() || (box == answered_ && answered_))
+            return;
+        const QString title = box->windowTitle();
+        QStringList& left = script[title];
+        const QString gesture = left.isEmpty() ? QStringLiteral("Enter") : left.takeFirst();
+        if (beforeGesture)
+            beforeGesture(title, gesture);
+        log << title + QStringLiteral(": ") + gesture;
+        if (gesture == QStringLiteral("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (gesture == QStringLiteral("Close")) {
+            QCloseEvent request;
+            QCoreApplication::sendEvent(box->windowHandle(), &request);
+        } else {
+            answered_ = box;
+            const Qt::Key key = gesture == QStringLiteral("Y")   ? Qt::Key_Y
+                                : gesture == QStringLiteral("N") ? Qt::Key_N
+                                                                 : Qt::Key_Return;
+            QTest::keyClick(box, key);
+        }
+    }
+
+    QTimer poll_;
+    QPointer<QWidget> answered_;
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 void makeActive(QWidget* window) {
     window->activateWindow();
     QTRY_VERIFY(window->isActiveWindow());
@@ -82,6 +142,10 @@ class TestRealBoxes : public QObject {
 private slots:
     void endingThatClosesUnderTheDrawsBoxLeavesTheBoxOpen();
     void mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen();
+    void yesNoBoxIsAnsweredOnlyByItsButtons_data();
+    void yesNoBoxIsAnsweredOnlyByItsButtons();
+    void escapeOnTheTamperQuestionKeepsTheSave();
+    void escapeOnTheRetryQuestionKeepsTheSession();
 };
 
 // The ending runs beside the main window after a draw that paid three-hit prizes;
@@ -178,6 +242,96 @@ void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
     QCOMPARE(PrizeMoney, 2500);
     QCOMPARE(Form4::Instance()->Racing, Form4::RaceState::Betting);
     QVERIFY(!platform::ProgramEnded());
+}
+
+void TestRealBoxes::yesNoBoxIsAnsweredOnlyByItsButtons_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("gestures");
+    QTest::addColumn<int>("answer");
+    const auto list = [](const char* gestures) { return QString::fromLatin1(gestures).split(QLatin1Char(' ')); };
+    QTest::newRow("Yes/No: Escape and the close box do nothing, Enter is Yes")
+        << int(platform::vbExclamationYesNo) << list("Escape Close Enter") << int(platform::vbYes);
+    QTest::newRow("Yes/No: N is No") << int(platform::vbQuestionYesNo) << list("Escape N") << int(platform::vbNo);
+    QTest::newRow("Yes/No: Y is Yes") << int(platform::vbExclamationYesNo) << list("Close Y") << int(platform::vbYes);
+    QTest::newRow("OK/Cancel: Escape is Cancel") << int(platform::vbQuestionOKCancel) << list("Escape")
+                                                 << int(platform::vbCancel);
+    QTest::newRow("OK/Cancel: the close box is Cancel") << int(platform::vbQuestionOKCancel) << list("Close")
+                                                        << int(platform::vbCancel);
+    QTest::newRow("OK: Escape is OK") << int(platform::vbExclamation) << list("Escape") << int(platform::vbOK);
+    QTest::newRow("OK: the close box is OK") << int(platform::vbOKOnly) << list("Close") << int(platform::vbOK);
+}
+
+void TestRealBoxes::yesNoBoxIsAnsweredOnlyByItsButtons() {
+    QFETCH(int, style);
+    QFETCH(QStringList, gestures);
+    QFETCH(int, answer);
+    const QString title = QStringLiteral("箱");
+    Player player;
+    player.script.insert(title, gestures);
+
+    QCOMPARE(platform::MsgBox(QStringLiteral("よろしいですか"), style, title), answer);
+
+    // Every gesture reached the box while it stood open, and nothing after the last.
+    QStringList expected;
+    for (const QString& gesture : gestures)
+        expected << title + QStringLiteral(": ") + gesture;
+    QCOMPARE(player.log, expected);
+}
+
+// The player presses Escape on the alarming question about a tampered save, then
+// tries its close box: neither answers it, and Enter (はい) ends the program with
+// the save as it was, to be asked about again at the next start.
+void TestRealBoxes::escapeOnTheTamperQuestionKeepsTheSave() {
+    MainWindowFixture main;
+    platform::SetDialogs(nullptr);
+    SaveRecord edited;
+    edited.Money = 99999999;
+    edited.BarSpeed = 12;
+    edited.BonusWait = 20;
+    edited.SoundOn = 1;
+    edited.MoneyCheck = moneycheck::Encode(10000, moneycheck::GameTable());
+    const QByteArray bytes = savefile::Encode(0, edited);
+    QFile file(main.doubles.saveFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const QString tamper = QStringLiteral("異常：ソフトが起動できません");
+    Player player;
+    player.script.insert(tamper, {QStringLiteral("Escape"), QStringLiteral("Close")});
+
+    main.start();
+
+    QVERIFY(platform::ProgramEnded());
+    QCOMPARE(player.log, (QStringList{tamper + QStringLiteral(": Escape"), tamper + QStringLiteral(": Close"),
+                                      tamper + QStringLiteral(": Enter")}));
+    QCOMPARE(readBytes(main.doubles.saveFile()), bytes);
+}
+
+// The close's save fails; on the question whether to try again the player
+// presses Escape and the close box, frees the folder, and presses Enter: the
+// session is saved.
+void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
+    RealBoxGame game;
+    Form1& f = game.form();
+    SaveData.Money = 4321;
+    ReadOnlyFolder readOnly(game.main.doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    const QString retry = QStringLiteral("保存できません");
+    Player player;
+    player.script.insert(retry, {QStringLiteral("Escape"), QStringLiteral("Close")});
+    player.beforeGesture = [&](const QString& title, const QString& gesture) {
+        if (title == retry && gesture == QStringLiteral("Enter"))
+            readOnly.release();
+    };
+
+    QVERIFY(f.close());
+
+    QVERIFY(platform::ProgramEnded());
+    QCOMPARE(player.log, (QStringList{QStringLiteral("Fenyra Error! エラーナンバー：75: Enter"),
+                                      QStringLiteral("Fenyra Error: Enter"), retry + QStringLiteral(": Escape"),
+                                      retry + QStringLiteral(": Close"), retry + QStringLiteral(": Enter")}));
+    QCOMPARE(savefile::Decode(readBytes(game.main.doubles.saveFile())).record.Money, 4321);
 }
 
 QTEST_MAIN(TestRealBoxes)
