@@ -4,16 +4,17 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::PrepareApplication(app);
-    auto* form1 = new Form1;
+    // The window lives until main() returns, and its lock on the save with it,
+    // however the program ends.
+    const auto form1 = std::make_unique<Form1>();
     form1->Form_Load();
     if (platform::ProgramEnded())
         return 0;
     form1->show();
-    const int code = app.exec();
-    delete form1;
-    return code;
+    return app.exec();
 }

@@ -15,6 +15,7 @@ uint8_t SelectedCard = 0;
 uint8_t FirstPrizes = 0;
 uint8_t SecondPrizes = 0;
 uint8_t ThirdPrizes = 0;
+QString SavePlace;
 
 void ResetCommonModule() {
     SaveData = SaveRecord{};
@@ -25,6 +26,7 @@ void ResetCommonModule() {
             v = 0;
     SelectedCard = 0;
     FirstPrizes = SecondPrizes = ThirdPrizes = 0;
+    SavePlace.clear();
 }
 
 void SetNewGameValues() {

@@ -55,6 +55,10 @@ extern uint8_t SelectedCard;         // 0 .. 4, or NoCardSelected
 extern uint8_t FirstPrizes;          // cards with five hits in the last draw
 extern uint8_t SecondPrizes;         // ... four hits
 extern uint8_t ThirdPrizes;          // ... three hits
+// Where this run keeps its save: the file that SaveFilePath() leads to, resolved
+// through its links once, at start-up, where the lock of the game is held. The
+// read, the write and the wipes all use it.
+extern QString SavePlace;
 
 // Puts every shared variable back to its value before start-up (for a fresh run).
 void ResetCommonModule();

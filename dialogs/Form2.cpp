@@ -181,9 +181,9 @@ void Form2::Command3_Click() {
                                  QChar(u'\r') + QStringLiteral("よろしいですか");
         if (MsgBox(question, vbQuestionOKCancel, QStringLiteral("All Clear")) != vbOK)
             return;
-        const QString path = SaveFilePath();
-        if (FileExists(path))
-            Kill(path);
+        // The save itself goes; a link that led to it stays.
+        if (FileExists(SavePlace))
+            Kill(SavePlace);
         MsgBox(QStringLiteral("消去しました。終了します"), vbInformation, QStringLiteral("完了"));
         // Ends at once: the main window does not get to write the file again.
         EndProgram();

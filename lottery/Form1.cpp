@@ -299,11 +299,11 @@ void Form1::WireEvents() {
 void Form1::Form_Load() {
     Timer2->start();
     const bool ok = RunHandler(QStringLiteral("Form1_Load"), [this] {
-        if (!LockTheFolder())
+        if (!LockTheSave())
             return;
         Randomize();
         // Anything at the save's place is read: what is not a plain file is reported.
-        if (savefile::Present(SaveFilePath())) {
+        if (savefile::Present(SavePlace)) {
             ReadSaveFile();
             if (!CheckMoneyAtStartup())
                 return;

@@ -103,9 +103,11 @@ public:
     void ReadSaveFile();
     // Compares the money with its check text; false when the program was ended.
     bool CheckMoneyAtStartup();
-    // Takes the program folder for this game; false when another game that is
-    // running holds it (the player was told, and the program was ended).
-    bool LockTheFolder();
+    // Finds where the save really is (SavePlace) and takes it for this game;
+    // false when it cannot be had: another game that is running holds it, a
+    // lock no game left cannot be removed, or the folder cannot hold a save
+    // (the player was told, and the program was ended).
+    bool LockTheSave();
     // Writes "Save.ini" at the close; after a write that failed the player
     // chooses between trying again and leaving without saving.
     void SaveTheGame();
@@ -183,8 +185,8 @@ public:
     // The window's persistent surface, which holds the tiled background.
     platform::Surface Background;
 
-    // The lock on the program folder that this game holds for its run.
-    std::unique_ptr<savefile::GameLock> FolderLock;
+    // The lock on the save that this game holds for its run.
+    std::unique_ptr<savefile::GameLock> SaveLock;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,12 @@
-// The saved game in "Save.ini" and the check text of the money.
+// The saved game in "Save.ini" and the check text of the money; the lock that
+// keeps one game to a save; the close.
 #include "lottery/Form1.h"
 #include "rules/SaveFile.h"
 
 #include "platform/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace platform;
 
@@ -13,10 +17,9 @@ int32_t Form1::DecodeMoneyCheck(const QString& check) {
 }
 
 void Form1::ReadSaveFile() {
-    const QString path = SaveFilePath();
-    if (!savefile::Present(path))
+    if (!savefile::Present(SavePlace))
         return;
-    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(path));
+    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(SavePlace));
     DrawCount = game.drawCount;
     SaveData = std::move(game.record);
 }
@@ -33,31 +36,50 @@ bool Form1::CheckMoneyAtStartup() {
         EndProgram();
         return false;
     }
-    if (FileExists(SaveFilePath()))
-        Kill(SaveFilePath());
+    // The save itself goes; a link that led to it stays.
+    if (FileExists(SavePlace))
+        Kill(SavePlace);
     MsgBox(QStringLiteral("初期化されました。再び起動してください"), vbInformation, QStringLiteral("Fenyra"));
     EndProgram();
     return false;
 }
 
-bool Form1::LockTheFolder() {
-    FolderLock = std::make_unique<savefile::GameLock>(SaveFilePath());
-    switch (FolderLock->state()) {
-    case savefile::GameLock::State::HeldByAnother:
-        // Two games in one folder would each save over the other's rounds.
-        MsgBox(QStringLiteral("Fenyraはこのフォルダですでに起動しています。") + QChar(u'\r') +
-                   QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"),
-               vbExclamation, QStringLiteral("起動できません"));
+bool Form1::LockTheSave() {
+    const QChar cr(u'\r');
+    const auto refuse = [](const QString& text) {
+        MsgBox(text, vbExclamation, QStringLiteral("起動できません"));
         EndProgram();
         return false;
+    };
+    // The save is where the links of "Save.ini" lead, and so is its lock: one
+    // save is played by one game at a time, whichever folders lead to it.
+    const QString place = savefile::RealPlace(SaveFilePath());
+    if (!place.isEmpty())
+        SaveLock = std::make_unique<savefile::GameLock>(place);
+    const auto state = SaveLock ? SaveLock->state() : savefile::GameLock::State::Unavailable;
+    switch (state) {
     case savefile::GameLock::State::Held:
-        // Only the game that holds the folder cleans up after a cut-off write.
-        savefile::RemoveLeftovers(SaveFilePath());
+        SavePlace = place;
+        // Only the game that holds the save cleans up after a cut-off write.
+        savefile::RemoveLeftovers(SavePlace);
         return true;
+    case savefile::GameLock::State::HeldByAnother:
+        // Two games on one save would each save over the other's rounds.
+        return refuse(QStringLiteral("Fenyraはこのフォルダですでに起動しています。") + cr +
+                      QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"));
+    case savefile::GameLock::State::Stuck:
+        return refuse(QStringLiteral("Fenyraのロックファイルを削除できません。") + cr +
+                      QDir::toNativeSeparators(SaveLock->path()) + cr +
+                      QStringLiteral("このファイルを削除してから、もう一度起動してください"));
     case savefile::GameLock::State::Unavailable:
         break;
     }
-    return true;
+    // Nothing could be saved at the close: say so before a round is played.
+    const QString folder = QFileInfo(place.isEmpty() ? SaveFilePath() : place).absolutePath();
+    return refuse(QStringLiteral("このフォルダにはゲームを保存できません。") + cr +
+                  QDir::toNativeSeparators(folder) + cr +
+                  QStringLiteral("Fenyraは所持金と履歴をこのフォルダに保存します。") + cr +
+                  QStringLiteral("書き込みのできるフォルダに置いてから起動してください"));
 }
 
 void Form1::Form_Unload(bool& cancel) {
@@ -89,10 +111,9 @@ void Form1::SaveTheGame() {
     for (;;) {
         const bool saved = RunHandler(QStringLiteral("Form1_Unload"), [this] {
             SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
-            if (FolderLock && FolderLock->state() == savefile::GameLock::State::Held)
-                savefile::RemoveLeftovers(SaveFilePath());
+            savefile::RemoveLeftovers(SavePlace);
             // A failed write keeps the earlier save (see WriteFile).
-            savefile::WriteFile(SaveFilePath(), savefile::Encode(DrawCount, SaveData));
+            savefile::WriteFile(SavePlace, savefile::Encode(DrawCount, SaveData));
         });
         if (saved)
             return;

@@ -3,13 +3,17 @@
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -255,20 +259,54 @@ bool IsLeftover(const QString& fileName, const QString& saveName) {
     return true;
 }
 
-QString WrittenPath(const QString& path) {
-    QString target = path;
-    // A chain of links is followed to its end, as opening the file would.
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
-            return target;
-        target = info.symLinkTarget();
-    }
-    Raise(platform::ErrPathFileAccess, path);
+namespace {
+
+// The text of a symbolic link as it stands, unresolved: a relative one is
+// followed from the folder the link lies in.
+QString linkText(const QString& link) {
+    std::array<char, PATH_MAX> text{};
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), text.data(), text.size());
+    if (length <= 0 || static_cast<size_t>(length) >= text.size())
+        return QString();
+    return QFile::decodeName(QByteArray(text.data(), length));
 }
 
-void RemoveLeftovers(const QString& path) {
-    const QFileInfo save(WrittenPath(path));
+// The folder part of a path and its last name, split as they stand.
+std::pair<QString, QString> splitLast(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QStringLiteral("."), path};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+}  // namespace
+
+QString RealPlace(const QString& path) {
+    QString at = path;
+    // As many links as the kernel follows before it gives up on a loop.
+    for (int hops = 0; hops <= 40; ++hops) {
+        const QFileInfo info(at);
+        const QString existing = info.canonicalFilePath();
+        if (!existing.isEmpty())
+            return existing;
+        const auto [folderText, name] = splitLast(at);
+        // The folder is resolved on disk, its ".." after a link included.
+        const QString folder = QFileInfo(folderText).canonicalFilePath();
+        if (folder.isEmpty())
+            return QString();
+        if (!info.isSymLink())
+            return QDir(folder).filePath(name);  // nothing there yet: the save will be made here
+        // A link to what is not there yet.
+        const QString text = linkText(at);
+        if (text.isEmpty())
+            return QString();
+        at = QDir::isAbsolutePath(text) ? text : folder + QLatin1Char('/') + text;
+    }
+    return QString();
+}
+
+void RemoveLeftovers(const QString& place) {
+    const QFileInfo save(place);
     const QString saveName = save.fileName();
     const QDir folder = save.dir();
     const QFileInfoList entries = folder.entryInfoList({saveName + kTemporaryMark + QStringLiteral("*")},
@@ -280,9 +318,8 @@ void RemoveLeftovers(const QString& path) {
     }
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    // Through a link the file it points to is replaced, and the link stays.
-    const QFileInfo save(WrittenPath(path));
+void WriteFile(const QString& place, const QByteArray& bytes) {
+    const QFileInfo save(place);
     // A save the player made read-only is not replaced behind the player's back.
     if (save.exists() && (!save.isFile() || !(save.permissions() & QFileDevice::WriteOwner) ||
                           ::access(QFile::encodeName(save.filePath()).constData(), W_OK) != 0))
@@ -314,16 +351,52 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.setAutoRemove(false);
 }
 
-GameLock::GameLock(const QString& savePath) {
-    const QFileInfo save(savePath);
-    lock_ = std::make_unique<QLockFile>(save.dir().filePath(QLatin1Char('.') + save.fileName() + QStringLiteral(".lock")));
-    // Held for a whole run, however long: only a game that is no longer running
-    // (killed, or crashed) leaves a lock that the next start takes over.
+namespace {
+// A lock that cannot be read is someone's only while it is being made.
+constexpr qint64 kUnreadableLockMs = 5000;
+}  // namespace
+
+GameLock::GameLock(const QString& place) {
+    const QFileInfo save(place);
+    path_ = save.dir().filePath(QLatin1Char('.') + save.fileName() + QStringLiteral(".lock"));
+    lock_ = std::make_unique<QLockFile>(path_);
+    // Held for a whole run, however long: a lock is never stale by its age alone.
+    // (A lock that names a process no longer running on this computer is taken
+    // over by tryLock itself.)
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
+    if (lock_->tryLock(0)) {
         state_ = State::Held;
-    else
-        state_ = lock_->error() == QLockFile::LockFailedError ? State::HeldByAnother : State::Unavailable;
+        return;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+        state_ = State::Unavailable;
+        return;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const QDateTime made = QFileInfo(path_).lastModified();
+    const bool young = made.isValid() && std::abs(made.msecsTo(QDateTime::currentDateTime())) <= kUnreadableLockMs;
+    if (lock_->getLockInfo(&pid, &host, &application) || young) {
+        state_ = State::HeldByAnother;
+        return;
+    }
+    if (!removeUnreadable()) {
+        state_ = State::Stuck;
+        return;
+    }
+    state_ = lock_->tryLock(0) ? State::Held : State::HeldByAnother;
+}
+
+bool GameLock::removeUnreadable() {
+    const QFileInfo existing(path_);
+    // What no game makes: a link, or a folder (removed only when empty).
+    if (existing.isSymLink())
+        return QFile::remove(path_);
+    if (existing.isDir())
+        return QDir().rmdir(path_);
+    // Removed under the lock's own file lock, so a game that holds it keeps it.
+    return lock_->removeStaleLockFile();
 }
 
 GameLock::~GameLock() = default;

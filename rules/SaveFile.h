@@ -44,43 +44,57 @@ bool Present(const QString& path);
 // cannot be read, and 75 when what stands there is not a plain file.
 QByteArray ReadFile(const QString& path);
 
-// Puts bytes in the file at path through a temporary file in the same folder
-// that replaces the old file only once it is complete: a write that fails
-// raises error 75 and leaves the earlier file as it was, with no temporary file
-// behind. Where path is a symbolic link, the file it points to is replaced (the
-// temporary file lies beside that file) and the link stays. An existing file
-// that may not be written (read-only) raises error 75 and stays as it is.
-void WriteFile(const QString& path, const QByteArray& bytes);
+// Where the save at path really is, resolved as the kernel resolves it when the
+// file is opened: path itself, or the file its chain of symbolic links leads to,
+// with no link left in it. A link to a file not made yet (a new game whose save
+// is kept in another folder) leads to that file, in a folder that exists. Empty
+// when path leads to no folder that exists, or through a chain of links that
+// never ends: no save can be made there.
+QString RealPlace(const QString& path);
+
+// Puts bytes in the file at place (as RealPlace gives it) through a temporary
+// file beside it that replaces the old file only once it is complete: a write
+// that fails raises error 75 and leaves the earlier file as it was, with no
+// temporary file behind. An existing file that may not be written (read-only)
+// raises error 75 and stays as it is; the new file keeps the old one's
+// permissions.
+void WriteFile(const QString& place, const QByteArray& bytes);
 
 // Removes the temporary files that a write cut off before its end left beside
-// the file at path (or the file its link points to): the file's name,
-// ".fenyra-tmp-" and six letters or digits, as the writer names them. Nothing
-// else is touched, not even a name that only looks alike; a leftover that
-// cannot be removed stays.
-void RemoveLeftovers(const QString& path);
+// the file at place: the file's name, ".fenyra-tmp-" and six letters or digits,
+// as the writer names them. Nothing else is touched, not even a name that only
+// looks alike; a leftover that cannot be removed stays.
+void RemoveLeftovers(const QString& place);
 
-// The file a write of path replaces: path itself, or the end of its chain of
-// symbolic links. Raises error 75 for a chain that never ends.
-QString WrittenPath(const QString& path);
-
-// One game at a time in a folder: the lock a game takes beside its save at
-// start-up and holds for its whole run (".Save.ini.lock"). A lock left by a game
-// that is no longer running, killed or crashed, is taken over.
+// One game at a time for a save: the lock a game takes beside its save (the file
+// at place, as RealPlace gives it, so that every folder whose links lead to one
+// save shares one lock) at start-up and holds for its whole run. A lock is taken
+// over when it names no game that is running on this computer (a game killed, or
+// crashed), and when it cannot be read at all and is older than a few seconds
+// (cut off by a power cut as it was made, or something else in its place); a
+// younger one may belong to a game starting at this very moment.
 class GameLock {
 public:
     enum class State {
-        Held,           // this game holds the folder
+        Held,           // this game holds the save
         HeldByAnother,  // a game that is running holds it
-        Unavailable,    // no lock can be made here (a folder that cannot be written)
+        Stuck,          // a lock that names no game stands there and cannot be removed
+        Unavailable,    // no lock can be made beside the save (a folder that cannot be written)
     };
-    explicit GameLock(const QString& savePath);
+    explicit GameLock(const QString& place);
     ~GameLock();
     GameLock(const GameLock&) = delete;
     GameLock& operator=(const GameLock&) = delete;
 
     State state() const { return state_; }
+    // The lock file: ".Save.ini.lock" beside Save.ini.
+    QString path() const { return path_; }
 
 private:
+    // Removes a lock that cannot be read (a file, or an empty folder in its place).
+    bool removeUnreadable();
+
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
     State state_ = State::Unavailable;
 };

@@ -5,6 +5,7 @@
 #include "lottery/Form1.h"
 #include "rules/SaveFile.h"
 #include "race/Form4.h"
+#include "support/Files.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -47,17 +48,6 @@ QByteArray crafted(int rounds, int32_t money, int16_t bonusWait, int dateBytes =
         bytes.replace(at, dateBytes, QByteArray(dateBytes, char(0xFF)));
     }
     return bytes;
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Card 0 bought through the panel with the numbers 1 to 5.
@@ -125,9 +115,9 @@ void TestDamagedSaves::craftedFiles() {
     const bool folder = file.isEmpty();
     if (folder) {
         QVERIFY(QDir().mkdir(path));
-        writeBytes(path + QStringLiteral("/inside"), "kept");
+        WriteBytes(path + QStringLiteral("/inside"), "kept");
     } else {
-        writeBytes(path, file);
+        WriteBytes(path, file);
     }
     // Four of card 0's numbers come up in a draw.
     for (int k : {0, 1, 2, 3, 5})
@@ -142,7 +132,7 @@ void TestDamagedSaves::craftedFiles() {
         QVERIFY(platform::ProgramEnded());
         QVERIFY(!f.isVisible());
         QVERIFY(QFileInfo(path).isDir());
-        QCOMPARE(readBytes(path + QStringLiteral("/inside")), QByteArray("kept"));
+        QCOMPARE(ReadBytes(path + QStringLiteral("/inside")), QByteArray("kept"));
     } else {
         QVERIFY(!platform::ProgramEnded());
         QVERIFY(f.isVisible());
@@ -215,7 +205,7 @@ void TestDamagedSaves::craftedFiles() {
     checkErrors();
     if (QTest::currentTestFailed())
         return;
-    const QByteArray saved = readBytes(path);
+    const QByteArray saved = ReadBytes(path);
     const savefile::SavedGame back = savefile::Decode(saved);
     QCOMPARE(back.record.Money, moneyAfter);
     QCOMPARE(moneycheck::Decode(back.record.MoneyCheck, moneycheck::GameTable()), moneyAfter);
@@ -232,17 +222,17 @@ void TestDamagedSaves::leftoversOfACutOffWriteAreRemoved() {
     MainWindowFixture game;
     const QDir folder(game.doubles.folder.path());
     const QByteArray save = crafted(1, 10000, 20);
-    writeBytes(folder.filePath(QStringLiteral("Save.ini")), save);
+    WriteBytes(folder.filePath(QStringLiteral("Save.ini")), save);
     // What a write cut off before its end leaves, and names that only look alike,
     // a player's own copy of the save among them.
-    writeBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-AbC4Ef")), save);
+    WriteBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-AbC4Ef")), save);
     const QStringList kept = {QStringLiteral("Save.ini.backup"),           QStringLiteral("Save.ini.AbCdEf"),
                               QStringLiteral("Save.ini.fenyra-tmp-AbCdE"), QStringLiteral("Save.ini.fenyra-tmp-AbCdEfG"),
                               QStringLiteral("Save.ini.fenyra-tmp-Ab_dEf"), QStringLiteral("save.ini.fenyra-tmp-AbCdEf"),
                               QStringLiteral("Save.ini.FENYRA-TMP-AbCdEf"), QStringLiteral("Other.ini.fenyra-tmp-AbCdEf"),
                               QStringLiteral("Save.ini.fenyra-tmp-AbCdEf.txt")};
     for (const QString& name : kept)
-        writeBytes(folder.filePath(name), "not the game's");
+        WriteBytes(folder.filePath(name), "not the game's");
     QVERIFY(folder.mkdir(QStringLiteral("Save.ini.fenyra-tmp-QwErTy")));
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("Other.ini.fenyra-tmp-AbCdEf")),
                         folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-LnKxYz"))));
@@ -260,15 +250,15 @@ void TestDamagedSaves::leftoversOfACutOffWriteAreRemoved() {
     QCOMPARE(present, expected);
 
     // So does the next save.
-    writeBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-zY9WvU")), save);
+    WriteBytes(folder.filePath(QStringLiteral("Save.ini.fenyra-tmp-zY9WvU")), save);
     SaveData.Money = 777;
     QVERIFY(game.form().close());
     present = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     present.sort();
     QCOMPARE(present, expected);
-    QCOMPARE(savefile::Decode(readBytes(folder.filePath(QStringLiteral("Save.ini")))).record.Money, 777);
+    QCOMPARE(savefile::Decode(ReadBytes(folder.filePath(QStringLiteral("Save.ini")))).record.Money, 777);
     for (const QString& name : kept)
-        QCOMPARE(readBytes(folder.filePath(name)), QByteArray("not the game's"));
+        QCOMPARE(ReadBytes(folder.filePath(name)), QByteArray("not the game's"));
 }
 
 QTEST_MAIN(TestDamagedSaves)

@@ -13,14 +13,6 @@ namespace {
 const QColor kBlue = platform::BgrColor(0x00FF0000);
 
 
-void buy(Form1& f, int card, const QList<int>& numbers) {
-    ClickCard(f, card);
-    QTest::mouseClick(f.Command5, Qt::LeftButton);
-    for (int n : numbers)
-        QTest::mouseClick(f.Check1[n - 1], Qt::LeftButton, {}, QPoint(7, f.Check1[n - 1]->height() / 2));
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
-}
-
 // Queues the round's five numbers for the draw button.
 void scriptNumbers(ScriptedRandom& rnd, const QList<int>& numbers) {
     for (int n : numbers)
@@ -279,7 +271,7 @@ void TestDraw::enterInEachPhase() {
     QFETCH(int, phase);
     QFETCH(int, expectIndex);
     Form1& f = form();
-    buy(f, 0, {1, 2, 3, 4, 5});
+    BuyCard(f, 0, {1, 2, 3, 4, 5});
     scriptNumbers(fx->doubles.random, {1, 7, 2, 8, 9});
     QTest::mouseClick(f.Command6, Qt::LeftButton);
     f.Timer1->stop();
@@ -361,9 +353,9 @@ void TestDraw::fiveEntersRevealAllAndEndTheDraw() {
 
 void TestDraw::aNumberHeldByTwoCardsTurnsRedOnBoth() {
     Form1& f = form();
-    buy(f, 0, {2, 5, 7, 10, 11});
-    buy(f, 2, {1, 3, 7, 12, 16});
-    buy(f, 3, {1, 2, 3, 4, 5});
+    BuyCard(f, 0, {2, 5, 7, 10, 11});
+    BuyCard(f, 2, {1, 3, 7, 12, 16});
+    BuyCard(f, 3, {1, 2, 3, 4, 5});
     scriptNumbers(fx->doubles.random, {7, 16, 8, 9, 13});
     openDraw(f);
     f.Timer1->stop();
@@ -430,7 +422,7 @@ void TestDraw::damagedBarSpeedStillEndsTheDraw() {
 void TestDraw::afterTheDrawTheBoardIsBackAtRest() {
     Form1& f = form();
     SaveData.BarSpeed = 100;
-    buy(f, 1, {1, 2, 3, 4, 5});
+    BuyCard(f, 1, {1, 2, 3, 4, 5});
     openDraw(f);
     f.Timer1->stop();
     ticks(f, 63);
@@ -505,7 +497,7 @@ void TestDraw::failedTickResetsTheBoardAndGivesTheRoundBack() {
 void TestDraw::enterStartsTheDrawAndRevealsWithTheRealTimer() {
     Form1& f = form();
     SaveData.BarSpeed = 6;  // slow enough that the bars wait for Enter
-    buy(f, 0, {1, 2, 3, 4, 5});
+    BuyCard(f, 0, {1, 2, 3, 4, 5});
     scriptNumbers(fx->doubles.random, {1, 2, 3, 9, 10});
     int tickUnderBox = -1;
     fx->doubles.dialogs.whileOpen = [&](const BoxCall& call) {

@@ -25,15 +25,6 @@ void setHits(const QList<int>& hits) {
         }
 }
 
-
-void buy(Form1& f, int card, const QList<int>& numbers) {
-    ClickCard(f, card);
-    QTest::mouseClick(f.Command5, Qt::LeftButton);
-    for (int n : numbers)
-        QTest::mouseClick(f.Check1[n - 1], Qt::LeftButton, {}, QPoint(7, f.Check1[n - 1]->height() / 2));
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
-}
-
 }  // namespace
 
 class TestEvaluate : public QObject {
@@ -217,8 +208,8 @@ void TestEvaluate::endingOpensOnceWhenThreeHitPrizesReachAMillion() {
 void TestEvaluate::aWholeRoundWithAThreeHitCard() {
     Form1& f = form();
     SaveData.BarSpeed = 100;
-    buy(f, 1, {2, 4, 6, 8, 10});
-    buy(f, 3, {1, 3, 5, 7, 9});
+    BuyCard(f, 1, {2, 4, 6, 8, 10});
+    BuyCard(f, 3, {1, 3, 5, 7, 9});
     QCOMPARE(SaveData.Money, 9600);
     for (int n : {4, 16, 8, 2, 11})
         fx->doubles.random.pushIndex(n - 1, 16);
@@ -253,8 +244,8 @@ void TestEvaluate::aWholeRoundWithAThreeHitCard() {
 void TestEvaluate::aFourHitCardHidesTheWindowForTheRace() {
     Form1& f = form();
     SaveData.BarSpeed = 100;
-    buy(f, 0, {1, 2, 3, 4, 5});
-    buy(f, 4, {1, 2, 3, 14, 15});
+    BuyCard(f, 0, {1, 2, 3, 4, 5});
+    BuyCard(f, 4, {1, 2, 3, 14, 15});
     for (int n : {1, 2, 3, 4, 16})
         fx->doubles.random.pushIndex(n - 1, 16);
     QTest::mouseClick(f.Command6, Qt::LeftButton);

@@ -2,9 +2,11 @@
 // and the start-up comparison with the tamper dialog.
 #include "lottery/Form1.h"
 #include "rules/SaveFile.h"
+#include "support/Files.h"
 #include "support/Doubles.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,24 +30,6 @@ QString codes(const moneycheck::Table& t, std::initializer_list<int> groups) {
     for (int k : groups)
         s += t[static_cast<size_t>(k)];
     return s;
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-// A save of a new game whose money the player raised by hand after the close.
-QByteArray editedSave(int32_t savedMoney, int32_t editedMoney) {
-    SaveRecord r;
-    r.Money = editedMoney;
-    r.BarSpeed = 12;
-    r.BonusWait = 20;
-    r.SoundOn = 1;
-    r.MoneyCheck = moneycheck::Encode(savedMoney, moneycheck::GameTable());
-    return savefile::Encode(0, r);
 }
 
 const QString kTamperTitle = QStringLiteral("異常：ソフトが起動できません");
@@ -227,7 +211,7 @@ void TestMoneyCheck::matchingCheckStartsTheGame() {
     MainWindowFixture fixture;
     QFile file(fixture.doubles.saveFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(editedSave(-600, -600));
+    file.write(EditedSave(-600, -600));
     file.close();
     fixture.start();
     QVERIFY(fixture.doubles.dialogs.calls.isEmpty());
@@ -251,7 +235,7 @@ void TestMoneyCheck::editedMoneyBringsTheTamperDialog() {
     QFETCH(int, editedMoney);
     {
         GameDoubles doubles;
-        const QByteArray bytes = editedSave(savedMoney, editedMoney);
+        const QByteArray bytes = EditedSave(savedMoney, editedMoney);
         QFile file(doubles.saveFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -277,7 +261,7 @@ void TestMoneyCheck::editedMoneyBringsTheTamperDialog() {
         QVERIFY(doubles.dialogs.inputs().isEmpty());
         if (answer == platform::vbYes) {
             QCOMPARE(boxes.size(), 1);
-            QCOMPARE(readBytes(doubles.saveFile()), bytes);
+            QCOMPARE(ReadBytes(doubles.saveFile()), bytes);
             // The file stays, so the next start asks again.
             form.reset();
             doubles.dialogs.clear();
@@ -324,22 +308,22 @@ void TestMoneyCheck::overflowingCheckEndsStartUpWithTheOverflowMessage() {
     const auto boxes = fixture.doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("エラー発生"));
-    QCOMPARE(readBytes(fixture.doubles.saveFile()), bytes);
+    QCOMPARE(ReadBytes(fixture.doubles.saveFile()), bytes);
 }
 
 void TestMoneyCheck::wipeThatCannotDeleteIsReportedAndTheFileStays() {
     MainWindowFixture fixture;
-    const QByteArray bytes = editedSave(10000, 20000);
+    const QByteArray bytes = EditedSave(10000, 20000);
     QFile file(fixture.doubles.saveFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
     fixture.doubles.dialogs.messageAnswers = {platform::vbNo};
-    ReadOnlyFolder readOnly(fixture.doubles.folder.path());
-    if (!readOnly.active())
-        QSKIP("no way to make a folder unwritable on this machine");
+    ImmutableFile kept(fixture.doubles.saveFile());
+    if (!kept.active())
+        QSKIP("no way to keep a file from being deleted on this machine");
     fixture.start();
-    readOnly.release();
+    kept.release();
 
     QVERIFY(platform::ProgramEnded());
     QVERIFY(!fixture.form().isVisible());
@@ -350,7 +334,7 @@ void TestMoneyCheck::wipeThatCannotDeleteIsReportedAndTheFileStays() {
     const auto inputs = fixture.doubles.dialogs.inputs();
     QCOMPARE(inputs.size(), 1);
     QVERIFY(inputs[0].defaultText.endsWith(QStringLiteral(":Form1_Load")));
-    QCOMPARE(readBytes(fixture.doubles.saveFile()), bytes);
+    QCOMPARE(ReadBytes(fixture.doubles.saveFile()), bytes);
 }
 
 QTEST_MAIN(TestMoneyCheck)

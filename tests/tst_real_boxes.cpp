@@ -8,8 +8,10 @@
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "rules/SaveFile.h"
+#include "support/Files.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,13 +124,6 @@ private:
     QTimer poll_;
     QPointer<QWidget> answered_;
 };
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 void makeActive(QWidget* window) {
     window->activateWindow();
@@ -284,17 +279,8 @@ void TestRealBoxes::yesNoBoxIsAnsweredOnlyByItsButtons() {
 void TestRealBoxes::escapeOnTheTamperQuestionKeepsTheSave() {
     MainWindowFixture main;
     platform::SetDialogs(nullptr);
-    SaveRecord edited;
-    edited.Money = 99999999;
-    edited.BarSpeed = 12;
-    edited.BonusWait = 20;
-    edited.SoundOn = 1;
-    edited.MoneyCheck = moneycheck::Encode(10000, moneycheck::GameTable());
-    const QByteArray bytes = savefile::Encode(0, edited);
-    QFile file(main.doubles.saveFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    const QByteArray bytes = EditedSave(10000, 99999999);
+    WriteBytes(main.doubles.saveFile(), bytes);
     const QString tamper = QStringLiteral("異常：ソフトが起動できません");
     Player player;
     player.script.insert(tamper, {QStringLiteral("Escape"), QStringLiteral("Close")});
@@ -304,7 +290,7 @@ void TestRealBoxes::escapeOnTheTamperQuestionKeepsTheSave() {
     QVERIFY(platform::ProgramEnded());
     QCOMPARE(player.log, (QStringList{tamper + QStringLiteral(": Escape"), tamper + QStringLiteral(": Close"),
                                       tamper + QStringLiteral(": Enter")}));
-    QCOMPARE(readBytes(main.doubles.saveFile()), bytes);
+    QCOMPARE(ReadBytes(main.doubles.saveFile()), bytes);
 }
 
 // The close's save fails; on the question whether to try again the player
@@ -331,7 +317,7 @@ void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
     QCOMPARE(player.log, (QStringList{QStringLiteral("Fenyra Error! エラーナンバー：75: Enter"),
                                       QStringLiteral("Fenyra Error: Enter"), retry + QStringLiteral(": Escape"),
                                       retry + QStringLiteral(": Close"), retry + QStringLiteral(": Enter")}));
-    QCOMPARE(savefile::Decode(readBytes(game.main.doubles.saveFile())).record.Money, 4321);
+    QCOMPARE(savefile::Decode(ReadBytes(game.main.doubles.saveFile())).record.Money, 4321);
 }
 
 QTEST_MAIN(TestRealBoxes)

@@ -1,8 +1,10 @@
 // The saved game: a game closed and started again goes on exactly where it was;
 // a damaged file is reported and left alone; a failed write keeps the earlier
 // save; closing is refused during a draw and while a bought card waits.
+#include "dialogs/Form2.h"
 #include "lottery/Form1.h"
 #include "rules/SaveFile.h"
+#include "support/Files.h"
 #include "support/Doubles.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"
@@ -11,28 +13,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 const QString kRetryTitle = QStringLiteral("保存できません");
 const QString kRetryText = QStringLiteral("ゲームを保存できませんでした。\r「はい」を押すともう一度保存します\r"
@@ -43,6 +36,39 @@ QStringList filesIn(const QString& folder) {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::System);
     files.sort();
     return files;
+}
+
+const QString kCannotStart = QStringLiteral("起動できません");
+const QString kRunning = QStringLiteral("Fenyraはこのフォルダですでに起動しています。\r"
+                                        "同じフォルダのFenyraは一度にひとつしか起動できません");
+
+// The box that a folder which cannot hold the save brings at start.
+QString cannotHoldTheSave(const QString& folder) {
+    return QStringLiteral("このフォルダにはゲームを保存できません。\r") + folder +
+           QStringLiteral("\rFenyraは所持金と履歴をこのフォルダに保存します。\r書き込みのできるフォルダに置いてから起動してください");
+}
+
+// The start told the player that the program's folder cannot hold the save,
+// and ended with the folder as it was: Save.ini alone, no lock.
+void verifyToldTheFolderCannotHoldTheSave(const GameDoubles& doubles, const Form1& form) {
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(doubles.dialogs.calls.size(), 1);
+    const BoxCall& box = doubles.dialogs.calls.first();
+    QCOMPARE(box.title, kCannotStart);
+    QCOMPARE(box.style, int(platform::vbExclamation));
+    QCOMPARE(box.text, cannotHoldTheSave(doubles.folder.path()));
+    QCOMPARE(QDir(doubles.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{QStringLiteral("Save.ini")});
+}
+
+// Sets the time a file or folder was last changed to `seconds` ago.
+void makeOld(const QString& path, int seconds) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 // A start of the program on the doubles' folder, as main() does it.
@@ -74,6 +100,13 @@ SaveRecord playedGame(int n, const QString& dateWords = QString()) {
     return r;
 }
 
+// playedGame(n) as a close writes it: its check text made for its money.
+SaveRecord checkedGame(int n) {
+    SaveRecord r = playedGame(n);
+    r.MoneyCheck = moneycheck::Encode(r.Money, moneycheck::GameTable());
+    return r;
+}
+
 // A game of five rounds closed and saved, then started again in `form` with its
 // money down to 50: a session that a failed close would lose. Returns the save
 // as the first close wrote it.
@@ -82,7 +115,7 @@ QByteArray playFiveRoundsThenStartAgain(GameDoubles& doubles, std::unique_ptr<Fo
     SaveData = playedGame(5);
     DrawCount = 5;
     form->close();
-    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+    const QByteArray earlierBytes = ReadBytes(doubles.saveFile());
     form.reset();
     form = startGame();
     SaveData.Money = 50;
@@ -139,8 +172,16 @@ private slots:
     void readOnlySaveIsNotReplaced();
     void saveGoesThroughALink_data();
     void saveGoesThroughALink();
+    void linkToASaveNotMadeYet_data();
+    void linkToASaveNotMadeYet();
+    void wipeRemovesTheSaveAndKeepsTheLink_data();
+    void wipeRemovesTheSaveAndKeepsTheLink();
     void secondGameInTheFolderIsRefusedAndTouchesNothing();
+    void twoFoldersLinkedToOneSaveShareOneLock();
     void lockOfAGameNoLongerRunningIsTakenOver();
+    void lockThatCannotBeReadIsTakenOverOnceOld_data();
+    void lockThatCannotBeReadIsTakenOverOnceOld();
+    void folderThatCannotHoldTheSaveIsToldAtStart();
 };
 
 void TestSaveFile::closedGameStartsAgainExactly_data() {
@@ -257,7 +298,7 @@ void TestSaveFile::shorterSaveReplacesLongerFile() {
     GameDoubles doubles;
     SaveRecord longer = playedGame(1000);
     longer.MoneyCheck = moneycheck::Encode(longer.Money, moneycheck::GameTable());
-    writeBytes(doubles.saveFile(), savefile::Encode(1000, longer));
+    WriteBytes(doubles.saveFile(), savefile::Encode(1000, longer));
 
     auto form = startGame();
     QCOMPARE(DrawCount, int16_t{1000});
@@ -266,7 +307,7 @@ void TestSaveFile::shorterSaveReplacesLongerFile() {
     DrawCount = 1;
     QVERIFY(form->close());
     const SaveRecord saved = SaveData;
-    QCOMPARE(readBytes(doubles.saveFile()), savefile::Encode(1, saved));
+    QCOMPARE(ReadBytes(doubles.saveFile()), savefile::Encode(1, saved));
 
     form.reset();
     form = startGame();
@@ -337,7 +378,7 @@ void TestSaveFile::damagedFileIsReportedAndLeftAsItWas() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, error);
     GameDoubles doubles;
-    writeBytes(doubles.saveFile(), bytes);
+    WriteBytes(doubles.saveFile(), bytes);
 
     auto form = startGame();
     QVERIFY(platform::ProgramEnded());
@@ -348,7 +389,7 @@ void TestSaveFile::damagedFileIsReportedAndLeftAsItWas() {
     const auto inputs = doubles.dialogs.inputs();
     QCOMPARE(inputs.size(), 1);
     QCOMPARE(inputs[0].defaultText, platform::ErrorDescription(error) + QStringLiteral(":Form1_Load"));
-    QCOMPARE(readBytes(doubles.saveFile()), bytes);
+    QCOMPARE(ReadBytes(doubles.saveFile()), bytes);
 }
 
 void TestSaveFile::everyTruncationOfAValidFileIsAnError() {
@@ -385,7 +426,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierSave() {
     const auto inputs = doubles.dialogs.inputs();
     QCOMPARE(inputs.size(), 1);
     QVERIFY2(inputs[0].defaultText.endsWith(QStringLiteral(":Form1_Unload")), qPrintable(inputs[0].defaultText));
-    QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+    QCOMPARE(ReadBytes(doubles.saveFile()), earlierBytes);
     QCOMPARE(QDir(doubles.folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Save.ini")});
 
     form.reset();
@@ -511,10 +552,10 @@ void TestSaveFile::failedSaveCanBeTriedAgain() {
         QCOMPARE(boxes[2 * k + 1].style, int(platform::vbExclamationYesNo));
     }
     if (failures == 0) {
-        QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+        QCOMPARE(ReadBytes(doubles.saveFile()), earlierBytes);
     } else {
-        QCOMPARE(savefile::Decode(readBytes(doubles.saveFile())).record.Money, 50);
-        QCOMPARE(readBytes(doubles.saveFile()), savefile::Encode(DrawCount, SaveData));
+        QCOMPARE(savefile::Decode(ReadBytes(doubles.saveFile())).record.Money, 50);
+        QCOMPARE(ReadBytes(doubles.saveFile()), savefile::Encode(DrawCount, SaveData));
     }
     QCOMPARE(filesIn(doubles.folder.path()), QStringList{QStringLiteral("Save.ini")});
 }
@@ -524,7 +565,7 @@ void TestSaveFile::readOnlySaveIsNotReplaced() {
     GameDoubles doubles;
     auto form = startGame();
     QVERIFY(form->close());
-    const QByteArray earlierBytes = readBytes(doubles.saveFile());
+    const QByteArray earlierBytes = ReadBytes(doubles.saveFile());
     const P::Permissions readOnly = P::ReadOwner | P::ReadUser | P::ReadGroup | P::ReadOther;
     QVERIFY(QFile::setPermissions(doubles.saveFile(), readOnly));
 
@@ -539,7 +580,7 @@ void TestSaveFile::readOnlySaveIsNotReplaced() {
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0].title, QStringLiteral("Fenyra Error! エラーナンバー：75"));
     QCOMPARE(boxes[1].title, kRetryTitle);
-    QCOMPARE(readBytes(doubles.saveFile()), earlierBytes);
+    QCOMPARE(ReadBytes(doubles.saveFile()), earlierBytes);
     const P::Permissions modeBits = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup |
                                     P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
     QCOMPARE(QFile::permissions(doubles.saveFile()) & modeBits, readOnly & modeBits);
@@ -547,74 +588,186 @@ void TestSaveFile::readOnlySaveIsNotReplaced() {
 }
 
 void TestSaveFile::saveGoesThroughALink_data() {
-    QTest::addColumn<QString>("link");  // where Save.ini points; {other} is another folder
-    QTest::newRow("to another folder") << QStringLiteral("{other}/fenyra.sav");
-    QTest::newRow("relative, to a folder inside") << QStringLiteral("saves/fenyra.sav");
-    QTest::newRow("a link to a link") << QStringLiteral("{other}/second-link");
+    // {program} is the program's folder, {other} another one. Each link is
+    // "where=>what it says"; `save` is the file the links really lead to.
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("save");
+    QTest::newRow("to another folder") << QStringList{} << QStringList{"{program}/Save.ini=>{other}/fenyra.sav"}
+                                       << QStringLiteral("{other}/fenyra.sav");
+    QTest::newRow("relative, to a folder inside") << QStringList{"{program}/saves"}
+                                                  << QStringList{"{program}/Save.ini=>saves/fenyra.sav"}
+                                                  << QStringLiteral("{program}/saves/fenyra.sav");
+    QTest::newRow("a link to a link") << QStringList{}
+                                      << QStringList{"{program}/Save.ini=>{other}/second-link",
+                                                     "{other}/second-link=>{other}/fenyra.sav"}
+                                      << QStringLiteral("{other}/fenyra.sav");
+    // The ".." of a link inside a linked folder climbs from where that folder
+    // really is, not from where the link to it stands.
+    QTest::newRow("a link behind a linked folder, climbing out of it")
+        << QStringList{"{other}/sync", "{other}/fenyra", "{program}/fenyra"}
+        << QStringList{"{program}/Save.ini=>cloud/Save.ini", "{program}/cloud=>{other}/sync",
+                       "{other}/sync/Save.ini=>../fenyra/Save.ini"}
+        << QStringLiteral("{other}/fenyra/Save.ini");
 }
 
 void TestSaveFile::saveGoesThroughALink() {
-    QFETCH(QString, link);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, links);
+    QFETCH(QString, save);
     GameDoubles doubles;
     QTemporaryDir other;
     const QString program = doubles.folder.path();
-    QVERIFY(QDir(program).mkdir(QStringLiteral("saves")));
-    link.replace(QStringLiteral("{other}"), other.path());
-    const QString target = link.endsWith(QStringLiteral("second-link")) ? other.filePath(QStringLiteral("fenyra.sav"))
-                                                                       : QDir(program).absoluteFilePath(link);
-    if (link.endsWith(QStringLiteral("second-link")))
-        QVERIFY(QFile::link(target, link));
-    SaveRecord earlier = playedGame(3);
-    earlier.MoneyCheck = moneycheck::Encode(earlier.Money, moneycheck::GameTable());
-    writeBytes(target, savefile::Encode(3, earlier));
-    QVERIFY(QFile::link(link, doubles.saveFile()));
-    // A write through the link that was cut off left its file beside the target.
-    const QString leftover = target + QStringLiteral(".fenyra-tmp-AbC123");
-    writeBytes(leftover, "cut off");
+    const auto place = [&](QString path) {
+        return path.replace(QStringLiteral("{program}"), program).replace(QStringLiteral("{other}"), other.path());
+    };
+    for (const QString& folder : folders)
+        QVERIFY(QDir().mkpath(place(folder)));
+    QHash<QString, QString> linkTexts;
+    for (const QString& link : links) {
+        const QStringList parts = link.split(QStringLiteral("=>"));
+        linkTexts.insert(place(parts[0]), place(parts[1]));
+        QVERIFY(QFile::link(place(parts[1]), place(parts[0])));
+    }
+    save = place(save);
+    // A file where a tidied, not a real, reading of the links would lead.
+    const QString elsewhere = program + QStringLiteral("/fenyra/Save.ini");
+    if (folders.contains(QStringLiteral("{program}/fenyra")))
+        WriteBytes(elsewhere, "not the game's");
+    const SaveRecord earlier = checkedGame(3);
+    WriteBytes(save, savefile::Encode(3, earlier));
+    // A write through the links that was cut off left its file beside the save.
+    const QString leftover = save + QStringLiteral(".fenyra-tmp-AbC123");
+    WriteBytes(leftover, "cut off");
 
     auto form = startGame();
     verifyRestored(earlier, 3);
     QVERIFY(!QFile::exists(leftover));
+    // The game holds the save itself, wherever its links start.
+    const QString saveFolder = QFileInfo(save).absolutePath();
+    QVERIFY(QFile::exists(saveFolder + QStringLiteral("/.") + QFileInfo(save).fileName() + QStringLiteral(".lock")));
     SaveData.Money = 4321;
     QVERIFY(form->close());
     QVERIFY(platform::ProgramEnded());
     QVERIFY(doubles.dialogs.calls.isEmpty());
+    form.reset();
 
-    // The link stays a link, and the file it leads to holds the new save.
-    QVERIFY(QFileInfo(doubles.saveFile()).isSymLink());
-    QCOMPARE(QFileInfo(doubles.saveFile()).symLinkTarget(), QDir(program).absoluteFilePath(link));
-    QCOMPARE(readBytes(target), savefile::Encode(3, SaveData));
-    QCOMPARE(savefile::Decode(readBytes(target)).record.Money, 4321);
+    // Every link stays as it was, and the file they lead to holds the new save.
+    for (auto link = linkTexts.cbegin(); link != linkTexts.cend(); ++link) {
+        QVERIFY2(QFileInfo(link.key()).isSymLink(), qPrintable(link.key()));
+        QCOMPARE(QFile::symLinkTarget(link.key()), QFileInfo(QFileInfo(link.key()).absolutePath(), link.value()).absoluteFilePath());
+    }
+    QCOMPARE(ReadBytes(save), savefile::Encode(3, SaveData));
+    QCOMPARE(savefile::Decode(ReadBytes(save)).record.Money, 4321);
+    if (folders.contains(QStringLiteral("{program}/fenyra")))
+        QCOMPARE(ReadBytes(elsewhere), QByteArray("not the game's"));
     QCOMPARE(filesIn(program), QStringList{QStringLiteral("Save.ini")});
-    QStringList beside = filesIn(QFileInfo(target).absolutePath());
+    QStringList beside = filesIn(saveFolder);
     beside.removeAll(QStringLiteral("second-link"));
-    QCOMPARE(beside, QStringList{QFileInfo(target).fileName()});
+    QCOMPARE(beside, QStringList{QFileInfo(save).fileName()});
+    QVERIFY(QDir(saveFolder).entryList({QStringLiteral(".*.lock")}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+void TestSaveFile::linkToASaveNotMadeYet_data() {
+    QTest::addColumn<bool>("folderThere");  // the folder the link leads into exists
+    QTest::newRow("in a folder that exists: a new game, saved through the link") << true;
+    QTest::newRow("in a folder that is gone: said at start, nothing made") << false;
+}
+
+// A save kept in a synced folder before its first close: Save.ini already leads
+// to a file that is not there yet.
+void TestSaveFile::linkToASaveNotMadeYet() {
+    QFETCH(bool, folderThere);
+    GameDoubles doubles;
+    QTemporaryDir other;
+    const QString target = other.filePath(QStringLiteral("sync/fenyra.sav"));
+    if (folderThere)
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("sync")));
+    QVERIFY(QFile::link(target, doubles.saveFile()));
+
+    auto form = startGame();
+
+    if (!folderThere) {
+        verifyToldTheFolderCannotHoldTheSave(doubles, *form);
+        QVERIFY(!QFile::exists(other.filePath(QStringLiteral("sync"))));
+        return;
+    }
+    QVERIFY(!platform::ProgramEnded());
+    QVERIFY(doubles.dialogs.calls.isEmpty());
+    QCOMPARE(SaveData.Money, 10000);
+    QCOMPARE(DrawCount, int16_t{0});
+    SaveData.Money = 8800;
+    QVERIFY(form->close());
+    QVERIFY(QFileInfo(doubles.saveFile()).isSymLink());
+    QCOMPARE(savefile::Decode(ReadBytes(target)).record.Money, 8800);
+}
+
+void TestSaveFile::wipeRemovesTheSaveAndKeepsTheLink_data() {
+    QTest::addColumn<bool>("fromSettings");  // the settings' wipe; otherwise いいえ to the tamper question
+    QTest::newRow("すべて初期化する in the settings") << true;
+    QTest::newRow("いいえ to the tampered save's question") << false;
+}
+
+// The wipe removes the synced save itself: the link stays, and the next start,
+// through the link, is a new game whose close writes the synced file again.
+void TestSaveFile::wipeRemovesTheSaveAndKeepsTheLink() {
+    QFETCH(bool, fromSettings);
+    GameDoubles doubles;
+    QTemporaryDir other;
+    const QString target = other.filePath(QStringLiteral("fenyra.sav"));
+    SaveRecord saved = checkedGame(2);
+    if (!fromSettings)
+        saved.Money = 10;  // changed by hand: the start asks about it
+    WriteBytes(target, savefile::Encode(2, saved));
+    QVERIFY(QFile::link(target, doubles.saveFile()));
+
+    std::unique_ptr<Form1> form;
+    if (fromSettings) {
+        form = startGame();
+        QVERIFY(!platform::ProgramEnded());
+        form->Command7_Click();
+        Form2::Instance()->Command3_Click();
+    } else {
+        doubles.dialogs.messageAnswers = {platform::vbNo};
+        form = startGame();
+    }
+    QVERIFY(platform::ProgramEnded());
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(QFileInfo(doubles.saveFile()).isSymLink());
+    QCOMPARE(QFile::symLinkTarget(doubles.saveFile()), target);
+    form.reset();
+
+    doubles.dialogs.clear();
+    form = startGame();
+    QVERIFY(!platform::ProgramEnded());
+    QCOMPARE(SaveData.Money, 10000);
+    QVERIFY(form->close());
+    QVERIFY(QFileInfo(doubles.saveFile()).isSymLink());
+    QCOMPARE(savefile::Decode(ReadBytes(target)).record.Money, 10000);
 }
 
 void TestSaveFile::secondGameInTheFolderIsRefusedAndTouchesNothing() {
     GameDoubles doubles;
-    SaveRecord saved = playedGame(2);
-    saved.MoneyCheck = moneycheck::Encode(saved.Money, moneycheck::GameTable());
+    const SaveRecord saved = checkedGame(2);
     const QByteArray bytes = savefile::Encode(2, saved);
-    writeBytes(doubles.saveFile(), bytes);
+    WriteBytes(doubles.saveFile(), bytes);
     auto first = startGame();
     verifyRestored(saved, 2);
     // The first game writes its save meanwhile.
     const QString writing = doubles.saveFile() + QStringLiteral(".fenyra-tmp-QwErTy");
-    writeBytes(writing, "half written");
+    WriteBytes(writing, "half written");
 
     auto second = std::make_unique<Form1>();
     second->Form_Load();
     QVERIFY(platform::ProgramEnded());
     const auto boxes = doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QStringLiteral("起動できません"));
-    QCOMPARE(boxes[0].text, QStringLiteral("Fenyraはこのフォルダですでに起動しています。\r"
-                                           "同じフォルダのFenyraは一度にひとつしか起動できません"));
+    QCOMPARE(boxes[0].title, kCannotStart);
+    QCOMPARE(boxes[0].text, kRunning);
     QCOMPARE(boxes[0].style, int(platform::vbExclamation));
     QVERIFY(doubles.dialogs.inputs().isEmpty());
-    QCOMPARE(readBytes(writing), QByteArray("half written"));
-    QCOMPARE(readBytes(doubles.saveFile()), bytes);
+    QCOMPARE(ReadBytes(writing), QByteArray("half written"));
+    QCOMPARE(ReadBytes(doubles.saveFile()), bytes);
     // Nothing was read over the first game's state either.
     QVERIFY(SaveData == saved);
     QCOMPARE(DrawCount, int16_t{2});
@@ -625,7 +778,7 @@ void TestSaveFile::secondGameInTheFolderIsRefusedAndTouchesNothing() {
     platform::ResetProgramEnded();
     SaveData.Money = 777;
     QVERIFY(first->close());
-    QCOMPARE(savefile::Decode(readBytes(doubles.saveFile())).record.Money, 777);
+    QCOMPARE(savefile::Decode(ReadBytes(doubles.saveFile())).record.Money, 777);
 
     // Once it has gone, the folder is free for the next start.
     first.reset();
@@ -634,6 +787,38 @@ void TestSaveFile::secondGameInTheFolderIsRefusedAndTouchesNothing() {
     QVERIFY(!platform::ProgramEnded());
     QCOMPARE(SaveData.Money, 777);
     QVERIFY(doubles.dialogs.calls.isEmpty());
+}
+
+// Two game folders whose Save.ini lead to one synced save: one game plays it at
+// a time, and the second start touches nothing of the first's.
+void TestSaveFile::twoFoldersLinkedToOneSaveShareOneLock() {
+    GameDoubles doubles;
+    QTemporaryDir second;
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("Save.ini"));
+    const SaveRecord saved = checkedGame(2);
+    const QByteArray bytes = savefile::Encode(2, saved);
+    WriteBytes(target, bytes);
+    QVERIFY(QFile::link(target, doubles.saveFile()));
+    QVERIFY(QFile::link(target, second.filePath(QStringLiteral("Save.ini"))));
+    auto first = startGame();
+    QVERIFY(!platform::ProgramEnded());
+    const QString writing = target + QStringLiteral(".fenyra-tmp-QwErTy");
+    WriteBytes(writing, "half written");
+
+    doubles.system.folder = second.path();
+    auto other = std::make_unique<Form1>();
+    other->Form_Load();
+
+    QVERIFY(platform::ProgramEnded());
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, kRunning);
+    QCOMPARE(ReadBytes(writing), QByteArray("half written"));
+    QCOMPARE(ReadBytes(target), bytes);
+    QVERIFY(SaveData == saved);
+    other.reset();
+    QVERIFY(QFile::exists(synced.filePath(QStringLiteral(".Save.ini.lock"))));
 }
 
 void TestSaveFile::lockOfAGameNoLongerRunningIsTakenOver() {
@@ -654,9 +839,9 @@ void TestSaveFile::lockOfAGameNoLongerRunningIsTakenOver() {
     QVERIFY(gone.waitForFinished());
     lines[0] = QByteArray::number(deadPid);
     const QString lockPath = doubles.folder.filePath(QStringLiteral(".Save.ini.lock"));
-    writeBytes(lockPath, lines.join('\n'));
+    WriteBytes(lockPath, lines.join('\n'));
     const QString leftover = doubles.saveFile() + QStringLiteral(".fenyra-tmp-AbC123");
-    writeBytes(leftover, "cut off");
+    WriteBytes(leftover, "cut off");
 
     auto form = startGame();
     QVERIFY(!platform::ProgramEnded());
@@ -666,6 +851,83 @@ void TestSaveFile::lockOfAGameNoLongerRunningIsTakenOver() {
     QFile lock(lockPath);
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld_data() {
+    QTest::addColumn<QString>("kind");    // what stands where the lock goes
+    QTest::addColumn<int>("age");         // seconds since it was last changed
+    QTest::addColumn<QString>("outcome"); // "taken", "running" or "stuck"
+    QTest::newRow("an empty file, left by a power cut") << "empty" << 60 << "taken";
+    QTest::newRow("garbage") << "garbage" << 3600 << "taken";
+    QTest::newRow("an empty folder") << "folder" << 60 << "taken";
+    QTest::newRow("an empty file just made: a game starting now") << "empty" << 0 << "running";
+    QTest::newRow("a folder with something in it") << "full folder" << 60 << "stuck";
+}
+
+// A lock no game could have left readable never bars the player for good: once
+// it is a few seconds old it is taken over, and one that cannot be removed is
+// named, so the player can remove it.
+void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld() {
+    QFETCH(QString, kind);
+    QFETCH(int, age);
+    QFETCH(QString, outcome);
+    GameDoubles doubles;
+    const QString lockPath = doubles.folder.filePath(QStringLiteral(".Save.ini.lock"));
+    if (kind == QStringLiteral("empty")) {
+        WriteBytes(lockPath, QByteArray());
+    } else if (kind == QStringLiteral("garbage")) {
+        WriteBytes(lockPath, QByteArray("\x01\xff\xfe not a lock \n\n\n"));
+    } else {
+        QVERIFY(QDir().mkdir(lockPath));
+        if (kind == QStringLiteral("full folder"))
+            WriteBytes(lockPath + QStringLiteral("/kept"), "the player's");
+    }
+    makeOld(lockPath, age);
+
+    auto form = startGame();
+
+    const auto boxes = doubles.dialogs.messages();
+    if (outcome == QStringLiteral("taken")) {
+        QVERIFY(!platform::ProgramEnded());
+        QVERIFY(boxes.isEmpty());
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        form.reset();
+        QVERIFY(!QFile::exists(lockPath));
+        return;
+    }
+    QVERIFY(platform::ProgramEnded());
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, kCannotStart);
+    if (outcome == QStringLiteral("running")) {
+        QCOMPARE(boxes[0].text, kRunning);
+        QVERIFY(QFile::exists(lockPath));
+    } else {
+        QCOMPARE(boxes[0].text, QStringLiteral("Fenyraのロックファイルを削除できません。\r") + lockPath +
+                                    QStringLiteral("\rこのファイルを削除してから、もう一度起動してください"));
+        QCOMPARE(ReadBytes(lockPath + QStringLiteral("/kept")), QByteArray("the player's"));
+    }
+}
+
+// A shared install the player cannot write: nothing could be saved at the close,
+// so the game says so before a round is played, and ends changing nothing.
+void TestSaveFile::folderThatCannotHoldTheSaveIsToldAtStart() {
+    GameDoubles doubles;
+    const SaveRecord saved = checkedGame(2);
+    const QByteArray bytes = savefile::Encode(2, saved);
+    WriteBytes(doubles.saveFile(), bytes);
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+
+    auto form = startGame();
+    readOnly.release();
+
+    verifyToldTheFolderCannotHoldTheSave(doubles, *form);
+    QCOMPARE(DrawCount, int16_t{0});
+    QVERIFY(SaveData == SaveRecord{});
+    QCOMPARE(ReadBytes(doubles.saveFile()), bytes);
 }
 
 QTEST_MAIN(TestSaveFile)

@@ -26,6 +26,14 @@ void ClickCard(Form1& f, int card) {
     QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
 }
 
+void BuyCard(Form1& f, int card, const QList<int>& numbers) {
+    ClickCard(f, card);
+    QTest::mouseClick(f.Command5, Qt::LeftButton);
+    for (int n : numbers)
+        QTest::mouseClick(f.Check1[n - 1], Qt::LeftButton, {}, QPoint(7, f.Check1[n - 1]->height() / 2));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+}
+
 void CloseOpenedWindows() {
     if (Form2* settings = Form2::Instance())
         settings->Unload();

@@ -27,5 +27,7 @@ bool ActivateWindow(QWidget* window);
 void ClickCard(Form1& f, int card);
 // Closes the settings and history windows that a button of the main window opened.
 void CloseOpenedWindows();
+// Buys card i by hand: a click on the card, 購入, the numbers ticked, the panel's 購入.
+void BuyCard(Form1& f, int card, const QList<int>& numbers);
 
 }  // namespace testing_support

@@ -44,4 +44,29 @@ private:
     bool immutable_ = false;
 };
 
+// Makes a file that cannot be changed, renamed or deleted, even by root, for as
+// long as the object lives (the immutable attribute).
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const QString& file) : file_(file) {
+        immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file_}) == 0;
+    }
+    ~ImmutableFile() { release(); }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    // False when this machine gave no way to keep the file.
+    bool active() const { return immutable_; }
+
+    void release() {
+        if (immutable_)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file_});
+        immutable_ = false;
+    }
+
+private:
+    QString file_;
+    bool immutable_ = false;
+};
+
 }  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "support/Records.h"
 
+#include "rules/SaveFile.h"
+
 namespace testing_support {
 
 void AppendRound(SaveRecord& record, const DrawNumbers& numbers, uint8_t best, int32_t winnings,
@@ -21,6 +23,16 @@ void AppendRounds(SaveRecord& record, int rounds, const std::function<int32_t(in
                   const std::function<QString(int k)>& date) {
     for (int k = 0; k < rounds; ++k)
         AppendRound(record, BuiltRoundNumbers(k), static_cast<uint8_t>(k % 6), winnings(k), date(k));
+}
+
+QByteArray EditedSave(int32_t savedMoney, int32_t editedMoney) {
+    SaveRecord record;
+    record.Money = editedMoney;
+    record.BarSpeed = 12;
+    record.BonusWait = 20;
+    record.SoundOn = 1;
+    record.MoneyCheck = moneycheck::Encode(savedMoney, moneycheck::GameTable());
+    return savefile::Encode(0, record);
 }
 
 }  // namespace testing_support

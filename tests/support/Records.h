@@ -4,6 +4,7 @@
 
 #include "common/CommonModule.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -23,5 +24,9 @@ DrawNumbers BuiltRoundNumbers(int k);
 // hit k mod 6 numbers, and it won and was dated what the caller gives for k.
 void AppendRounds(SaveRecord& record, int rounds, const std::function<int32_t(int k)>& winnings,
                   const std::function<QString(int k)>& date);
+
+// The file of a new game whose money was changed by hand after its close: its
+// check text stands for savedMoney, its Money says editedMoney.
+QByteArray EditedSave(int32_t savedMoney, int32_t editedMoney);
 
 }  // namespace testing_support
