@@ -12,6 +12,12 @@ int main(int argc, char* argv[]) {
     // The window lives until main() returns, and its lock on the save with it,
     // however the program ends.
     const auto form1 = std::make_unique<Form1>();
+    // A shutdown, a logout, Ctrl+C or the display going away end the game as an
+    // accepted close would: saved, with nothing in flight lost.
+    platform::WatchEndsFromOutside([] {
+        if (Form1* game = Form1::Instance())
+            game->EndFromOutside();
+    });
     form1->Form_Load();
     if (platform::ProgramEnded())
         return 0;

@@ -16,6 +16,7 @@ uint8_t FirstPrizes = 0;
 uint8_t SecondPrizes = 0;
 uint8_t ThirdPrizes = 0;
 QString SavePlace;
+bool SessionOpen = false;
 
 void ResetCommonModule() {
     SaveData = SaveRecord{};
@@ -27,6 +28,7 @@ void ResetCommonModule() {
     SelectedCard = 0;
     FirstPrizes = SecondPrizes = ThirdPrizes = 0;
     SavePlace.clear();
+    SessionOpen = false;
 }
 
 void SetNewGameValues() {

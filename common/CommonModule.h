@@ -59,6 +59,9 @@ extern uint8_t ThirdPrizes;          // ... three hits
 // through its links once, at start-up, where the lock of the game is held. The
 // read, the write and the wipes all use it.
 extern QString SavePlace;
+// The run has a game to save: from a start-up that went through until the close
+// has written it (or the player chose to leave without), or the save was wiped.
+extern bool SessionOpen;
 
 // Puts every shared variable back to its value before start-up (for a fresh run).
 void ResetCommonModule();

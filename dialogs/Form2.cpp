@@ -184,6 +184,7 @@ void Form2::Command3_Click() {
         // The save itself goes; a link that led to it stays.
         if (FileExists(SavePlace))
             Kill(SavePlace);
+        SessionOpen = false;
         MsgBox(QStringLiteral("消去しました。終了します"), vbInformation, QStringLiteral("完了"));
         // Ends at once: the main window does not get to write the file again.
         EndProgram();

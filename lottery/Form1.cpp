@@ -319,6 +319,8 @@ void Form1::Form_Load() {
     });
     if (!ok)
         EndProgram();
+    if (!ProgramEnded())
+        SessionOpen = true;
 }
 
 void Form1::Form_Activate() {
@@ -355,6 +357,7 @@ void Form1::Cla_Game() {
             Picture2[i]->move(Picture2[i]->x(), kCardTopIdle);
         }
         SelectedCard = NoCardSelected;
+        PrizeDue = false;
         Command5->setEnabled(false);
         Picture1->move(8, 16);
         Timer1->stop();

@@ -111,6 +111,15 @@ public:
     // Writes "Save.ini" at the close; after a write that failed the player
     // chooses between trying again and leaving without saving.
     void SaveTheGame();
+    // The game ends from outside (a shutdown, a logout, the display gone): as an
+    // accepted close, without a question, a box or a window. What is in flight
+    // is handed back or paid first; a save that fails keeps the earlier one and
+    // is told on standard error. The lock is given up.
+    void EndFromOutside();
+    // The money of what is in flight goes where it belongs: bought cards not
+    // drawn and a draw not yet evaluated are given back, a prize announced and
+    // the race's pool are paid, an open ending counts as closed.
+    void HandBackWhatIsInFlight();
 
     // ---- Mascot, settings, history, help -----------------------------------------------------
     void FillChatLines();
@@ -138,6 +147,7 @@ public:
     std::array<int32_t, 5> BarColors{};    // colour of each draw bar
     std::array<QString, 170> ChatLines;    // the mascot's lines
     bool AnnouncementOpen = false;         // the round's announcement box is open
+    bool PrizeDue = false;                 // the round's prize is announced, not yet paid or staked
     bool EnterPending = false;             // an Enter went through the key handler ...
     bool EnterFoundDrawButton = false;     // ... and found 抽選 enabled as it began
 

@@ -33,6 +33,7 @@ void Form1::Atari_Hazure() {
         }
 
         PrizeMoney = lottery::PrizeAmount(hits);
+        PrizeDue = true;
         const QString raceLine = QStringLiteral("   ボーナスレースが始まります\r");
         QString text;
         if (ThirdPrizes != 0)
@@ -48,10 +49,12 @@ void Form1::Atari_Hazure() {
 
         if (hits.startsRace()) {
             // The whole prize, three-hit cards included, is the stake of the race.
+            PrizeDue = false;
             OpenRace();
             return;
         }
         const bool endingDue = lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::AfterDraw);
+        PrizeDue = false;
         Update_Label6();
         if (endingDue)
             OpenEnding(false);

@@ -1,12 +1,16 @@
 // The saved game in "Save.ini" and the check text of the money; the lock that
-// keeps one game to a save; the close.
+// keeps one game to a save; the close, and the end that comes from outside.
 #include "lottery/Form1.h"
 #include "rules/SaveFile.h"
 
+#include "ending/Form5.h"
 #include "platform/Platform.h"
+#include "race/Form4.h"
+#include "rules/RoundRules.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 using namespace platform;
 
@@ -104,6 +108,7 @@ void Form1::Form_Unload(bool& cancel) {
     if (cancel)
         return;
     SaveTheGame();
+    SessionOpen = false;
     EndProgram();
 }
 
@@ -126,5 +131,42 @@ void Form1::SaveTheGame() {
                                   vbExclamationYesNo, QStringLiteral("保存できません"));
         if (answer != vbYes)
             return;
+    }
+}
+
+void Form1::EndFromOutside() {
+    if (SessionOpen) {
+        SessionOpen = false;
+        HandBackWhatIsInFlight();
+        const std::optional<int32_t> error = ErrorOfSteps([this] {
+            SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
+            savefile::RemoveLeftovers(SavePlace);
+            savefile::WriteFile(SavePlace, savefile::Encode(DrawCount, SaveData));
+        });
+        // No one is left to ask: the earlier save stays as it was.
+        if (error)
+            std::fprintf(stderr, "Fenyra: the game could not be saved to %s (error %d: %s); the earlier save is kept\n",
+                         qPrintable(QDir::toNativeSeparators(SavePlace)), *error,
+                         qPrintable(ErrorDescription(*error)));
+    }
+    SaveLock.reset();
+}
+
+void Form1::HandBackWhatIsInFlight() {
+    // Each step on its own: one that fails (an amount beyond 32 bits) changes
+    // nothing and keeps none of the others from running.
+    if (Form5::Instance())
+        lottery::EndingOver(SaveData);
+    if (Form4* race = Form4::Instance())
+        ErrorOfSteps([race] { race->PayThePoolOnEnd(); });
+    if (PrizeDue) {
+        // Announced in the result box and neither paid nor staked yet: paid as
+        // the round's prize. An ending it makes due is left for the next prize.
+        ErrorOfSteps([this] { lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::NotPlayed); });
+    } else if (DrawState == DrawPhase::None || lottery::RecordedRounds(SaveData) < static_cast<size_t>(DrawCount)) {
+        // Cards bought for a draw that did not take place, or not evaluated yet:
+        // they go back with their price, and the round with them.
+        lottery::RefundBoughtCards(SaveData, Cards);
+        lottery::GiveBackUnrecordedRounds(SaveData, DrawCount);
     }
 }

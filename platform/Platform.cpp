@@ -6,6 +6,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -85,6 +93,73 @@ void Kill(const QString& path) {
 }
 
 void ShowHelpContents(QWidget* owner, const QString& helpFile) { help().showContents(owner, helpFile); }
+
+// ---- Ends from outside ------------------------------------------------------------------
+
+namespace {
+
+// A signal handler may do almost nothing: it writes the signal's number into a
+// pipe, and the event loop, which watches the other end, does the rest.
+int g_signalPipe[2] = {-1, -1};
+std::function<void()> g_endFromOutside;
+bool g_endedFromOutside = false;
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+void noteSignal(int signal) {
+    const int saved = errno;
+    const auto number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+void endFromOutsideOnce() {
+    if (g_endedFromOutside || !g_endFromOutside)
+        return;
+    g_endedFromOutside = true;
+    g_endFromOutside();
+}
+
+// At exit: the toolkit calls exit() once the display has gone away. (After an
+// ordinary end the game has closed already, and there is nothing left to do.)
+void endAtExit() { endFromOutsideOnce(); }
+
+void setSignalAction(void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (int signal : kEndSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void WatchEndsFromOutside(std::function<void()> end) {
+    g_endFromOutside = std::move(end);
+    g_endedFromOutside = false;
+    if (!g_endFromOutside) {
+        setSignalAction(SIG_DFL, 0);
+        return;
+    }
+    if (g_signalPipe[0] < 0) {
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            // The game runs on; only a signal ends it as it always did.
+            std::perror("Fenyra: signals from outside are not watched");
+            return;
+        }
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            unsigned char signal = 0;
+            if (::read(g_signalPipe[0], &signal, 1) != 1)
+                return;
+            endFromOutsideOnce();
+            sys().endBySignal(signal);
+        });
+        std::atexit(endAtExit);
+    }
+    // Reset to the default on delivery: a second signal ends the program at once.
+    setSignalAction(noteSignal, SA_RESTART | SA_RESETHAND);
+}
 
 }  // namespace platform
 

@@ -104,6 +104,10 @@ public:
     virtual QString nowText() = 0;
     // Ends the program at once: no window's closing steps run.
     virtual void endProgram() = 0;
+    // Ends the program by a signal that came from outside, once the game has
+    // done what the signal asked of it: as the signal's default action would,
+    // so that whoever sent it sees the program end by it.
+    virtual void endBySignal(int signal) = 0;
 };
 
 QString AppPath();
@@ -115,6 +119,18 @@ bool ProgramEnded();
 bool FileExists(const QString& path);
 // Deletes a file; raises an error when it cannot.
 void Kill(const QString& path);
+
+// ---- Ends from outside ------------------------------------------------------------------
+
+// Watches for what ends the game from outside: SIGTERM (a shutdown, `kill`),
+// SIGHUP (a logout, the terminal closed), SIGINT (Ctrl+C in the terminal that
+// started the game), and the display going away (the toolkit then calls exit()).
+// `end` runs once, for the first of them, on the game's thread: from the event
+// loop for a signal, whatever box, menu or window is open, and at exit for the
+// display. It must open no window and no box. After it the program ends: by the
+// signal (System::endBySignal), or as the exit goes on. A second signal of the
+// same kind while `end` runs ends the program at once. nullptr stops watching.
+void WatchEndsFromOutside(std::function<void()> end);
 
 // ---- Help viewer ----------------------------------------------------------------------
 

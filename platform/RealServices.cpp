@@ -15,6 +15,9 @@
 #include <QWindow>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -175,13 +178,27 @@ public:
             w->hide();
         QCoreApplication::exit(0);
     }
+    void endBySignal(int signal) override {
+        std::fflush(nullptr);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        // A signal whose default action does not end the program.
+        std::_Exit(128 + signal);
+    }
 };
+
+// Made before main() starts, so that they outlive whatever runs at exit: the
+// game's end when the display goes away still draws the money check's filler.
+QtDialogs g_dialogs;
+ClockRandom g_random;
+QtScreen g_screen;
+QtSystem g_system;
 
 }  // namespace
 
-Dialogs& RealDialogs() { static QtDialogs d; return d; }
-RandomSource& RealRandom() { static ClockRandom r; return r; }
-Screen& RealScreen() { static QtScreen s; return s; }
-System& RealSystem() { static QtSystem s; return s; }
+Dialogs& RealDialogs() { return g_dialogs; }
+RandomSource& RealRandom() { return g_random; }
+Screen& RealScreen() { return g_screen; }
+System& RealSystem() { return g_system; }
 
 }  // namespace platform

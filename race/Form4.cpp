@@ -258,7 +258,9 @@ void Form4::Timer1_Timer() {
             if (x <= race::FinishX) {
                 // The race ends before the result box waits for the player.
                 Timer1->stop();
+                Winner = static_cast<uint8_t>(i);
                 Haitou(static_cast<uint8_t>(i));
+                Winner.reset();
                 Racing = RaceState::Betting;
                 Tick = 0;
                 BGameCla();
@@ -301,6 +303,21 @@ void Form4::Haitou(uint8_t winner) {
         PrizeMoney = Add32(PrizeMoney, payout);
         UpdateLabel();
     });
+}
+
+void Form4::PayThePoolOnEnd() {
+    int32_t pool = PrizeMoney;
+    if (Winner) {
+        // The result is out: the bets are spent, and a bet on the winner pays.
+        const int32_t bet = At(Bets, *Winner);
+        if (bet != 0)
+            pool = Add32(pool, race::Payout(At(Odds, *Winner), bet));
+    } else {
+        for (int32_t bet : Bets)
+            pool = Add32(pool, bet);
+    }
+    // An ending the pool makes due is left for the next prize: there is no time to show it.
+    lottery::SettleRound(SaveData, DrawCount, pool, EndingState::NotPlayed);
 }
 
 // ---- Leaving ------------------------------------------------------------------------------------

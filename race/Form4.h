@@ -51,6 +51,11 @@ public:
     void Draw(uint8_t lane, uint8_t frame, int16_t x);
     void UpdateLabel();
     void Haitou(uint8_t winner);
+    // The game ends from outside while the race window is open: bets still
+    // standing go back to the pool (a race whose result is being shown pays as
+    // the result says), and the pool is paid as leaving pays it. No box, no
+    // window: only the money moves.
+    void PayThePoolOnEnd();
 
     // ---- Window size and place in twips ---------------------------------------------------
     int WidthTwips() const;
@@ -72,6 +77,7 @@ public:
     std::array<int16_t, 5> Speeds{};       // last-stretch step range: 8 favourite, 5 others
     int16_t TileX = 0;                     // this race's ground tile in the sprite sheet
     float BarStep = 0.0f;                  // pixels of betting bar per tick
+    std::optional<uint8_t> Winner;         // the winner while the race's result is being paid
 
     // ---- Controls ---------------------------------------------------------------------------
     platform::PictureBox* Picture3 = nullptr;     // betting-time bar

@@ -505,15 +505,18 @@ QString Code(int k) {
     return QString::fromLatin1(code, 2);
 }
 
-const Table& GameTable() {
-    static const Table table = [] {
-        Table codes;
-        for (int k = 0; k < 100; ++k)
-            codes[static_cast<size_t>(k)] = Code(k);
-        return codes;
-    }();
-    return table;
-}
+namespace {
+// Made before main() starts, so that it outlives whatever runs at exit (the
+// game's end when the display goes away writes a check text).
+const Table kGameTable = [] {
+    Table codes;
+    for (int k = 0; k < 100; ++k)
+        codes[static_cast<size_t>(k)] = Code(k);
+    return codes;
+}();
+}  // namespace
+
+const Table& GameTable() { return kGameTable; }
 
 QString NegativeMark() { return QStringLiteral("-="); }
 

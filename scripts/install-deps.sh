@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
   libgl-dev libglx-dev libopengl-dev libvulkan-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth libxcb1-dev
+  xvfb xauth libxcb1-dev xdotool
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev

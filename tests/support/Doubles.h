@@ -91,10 +91,12 @@ public:
     QString appPath() override { return folder; }
     QString nowText() override { return now; }
     void endProgram() override { ++ends; }
+    void endBySignal(int signal) override { signalEnds.append(signal); }
 
     QString folder;
     QString now = QStringLiteral("2026/12/16 9:05:07");
     int ends = 0;
+    QList<int> signalEnds;  // the signals the program would have ended by
 };
 
 class FakeHelp final : public platform::HelpViewer {
