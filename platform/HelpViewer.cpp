@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Look.h"
+#include "platform/Windows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ public:
 
 private:
     void build(QWidget* owner) {
-        window_ = new QWidget(owner, Qt::Window);
+        window_ = new QWidget(owner, OwnedWindowFlags);
         window_->setObjectName(QStringLiteral("FenyraHelpViewer"));
         window_->setWindowTitle(QStringLiteral("Fenyra ～ぽるみ～ ヘルプ"));
         window_->setWindowIcon(GameIcon());

@@ -231,9 +231,9 @@ void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
     QTest::mouseClick(game.form().Command9, Qt::LeftButton);
     QWidget* viewer = viewerOf(game.form());
     QVERIFY(viewer);
-    QVERIFY(viewer->isWindow());
     QCOMPARE(viewer->parentWidget(), static_cast<QWidget*>(&game.form()));
     QVERIFY(viewer->isVisible());
+    QVERIFY(StandsAbove(viewer, &game.form()));
     const QString text = viewerText(viewer);
     QVERIFY2(text.contains(QStringLiteral("目次")), qPrintable(text.left(200)));
     QVERIFY(text.contains(QStringLiteral("ボーナスレース")));

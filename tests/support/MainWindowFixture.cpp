@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QtTest>
 
 namespace testing_support {
@@ -32,6 +33,11 @@ void CloseOpenedWindows() {
     if (Form3* history = Form3::Instance())
         history->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool StandsAbove(QWidget* owned, QWidget* owner) {
+    return owned->isWindow() && owned->windowType() == Qt::Dialog && owned->windowHandle() &&
+           owner->windowHandle() && owned->windowHandle()->transientParent() == owner->windowHandle();
 }
 
 }  // namespace testing_support

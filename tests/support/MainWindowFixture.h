@@ -27,5 +27,9 @@ bool ActivateWindow(QWidget* window);
 void ClickCard(Form1& f, int card);
 // Closes the settings and history windows that a button of the main window opened.
 void CloseOpenedWindows();
+// Whether the window manager is told to keep `owned` above `owner`: `owned` is a
+// window of its own, a dialog (the kind window managers keep above another
+// window) whose transient parent is `owner`.
+bool StandsAbove(QWidget* owned, QWidget* owner);
 
 }  // namespace testing_support
