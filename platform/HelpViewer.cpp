@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -67,6 +68,9 @@ private:
         browser_->setOpenExternalLinks(false);
         browser_->setFont(DesignFont(PGothic, 10.5));
         layout->addWidget(browser_);
+        // Escape closes the help, as it closes any viewer's window; so does its close box.
+        auto* escape = new QShortcut(QKeySequence::Cancel, window_);
+        QObject::connect(escape, &QShortcut::activated, window_, &QWidget::close);
         window_->resize(620, 520);
         // First shown over the middle of its owner.
         window_->move(owner->frameGeometry().center() - window_->rect().center());

@@ -124,6 +124,7 @@ private slots:
     void failingCallShowsTheHelpErrorBox_data();
     void failingCallShowsTheHelpErrorBox();
     void anErrorInTheErrorBoxIsIgnored();
+    void viewerShowsTheDocumentOwnedByTheMainWindow_data();
     void viewerShowsTheDocumentOwnedByTheMainWindow();
     void viewerCarriesTheGamesIconAndTitle();
     void everyLinkOfTheDocumentLeadsToAPlaceInIt();
@@ -222,7 +223,14 @@ void TestHelp::anErrorInTheErrorBoxIsIgnored() {
     QCOMPARE(game.doubles.dialogs.calls.size(), 1);
 }
 
+void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow_data() {
+    QTest::addColumn<bool>("byEscape");  // how the player closes it: Escape, or its close box
+    QTest::newRow("closed by its close box") << false;
+    QTest::newRow("closed by Escape") << true;
+}
+
 void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
+    QFETCH(bool, byEscape);
     MainWindowFixture game;
     game.start();
     QVERIFY(QFile::copy(QStringLiteral(FENYRA_SOURCE_DIR "/assets/help/fenyrahelp.HLP"),
@@ -239,7 +247,12 @@ void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
     QVERIFY(text.contains(QStringLiteral("ボーナスレース")));
 
     // Closed and asked for again: the same window comes back.
-    viewer->close();
+    if (byEscape) {
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        viewer->close();
+    }
     QVERIFY(!viewer->isVisible());
     QTest::mouseClick(game.form().Command9, Qt::LeftButton);
     QCOMPARE(viewerOf(game.form()), viewer);
