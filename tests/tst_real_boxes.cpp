@@ -5,6 +5,7 @@
 #include "common/CommonModule.h"
 #include "ending/Form5.h"
 #include "lottery/Form1.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "rules/SaveFile.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHash>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
@@ -135,6 +137,35 @@ void makeActive(QWidget* window) {
     QTRY_VERIFY(window->isActiveWindow());
 }
 
+// A box as the player saw it: its size, its text and the captions of its buttons.
+struct SeenBox {
+    QSize size;
+    QString text;
+    QStringList buttons;
+};
+
+// Opens a real box, a message box of `style` or, for style -1, an input box, and
+// answers it with Enter once it has been looked at.
+SeenBox openBox(int style, const QString& title, const QString& text) {
+    SeenBox seen;
+    Player player;
+    player.beforeGesture = [&seen](const QString&, const QString&) {
+        QWidget* box = QApplication::activeModalWidget();
+        seen.size = box->size();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            seen.text = message->text();
+        if (auto* input = qobject_cast<QInputDialog*>(box))
+            seen.text = input->labelText();
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            seen.buttons << button->text();
+    };
+    if (style < 0)
+        platform::InputBox(text, title, QStringLiteral("2900"));
+    else
+        platform::MsgBox(text, style, title);
+    return seen;
+}
+
 }  // namespace
 
 class TestRealBoxes : public QObject {
@@ -146,6 +177,8 @@ private slots:
     void yesNoBoxIsAnsweredOnlyByItsButtons();
     void escapeOnTheTamperQuestionKeepsTheSave();
     void escapeOnTheRetryQuestionKeepsTheSession();
+    void boxIsAtLeastAsWideAsItsTitleNeeds_data();
+    void boxIsAtLeastAsWideAsItsTitleNeeds();
 };
 
 // The ending runs beside the main window after a draw that paid three-hit prizes;
@@ -332,6 +365,41 @@ void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
                                       QStringLiteral("Fenyra Error: Enter"), retry + QStringLiteral(": Escape"),
                                       retry + QStringLiteral(": Close"), retry + QStringLiteral(": Enter")}));
     QCOMPARE(savefile::Decode(readBytes(game.main.doubles.saveFile())).record.Money, 4321);
+}
+
+void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {
+    QTest::addColumn<int>("style");  // -1: the input box
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the race's typed amount") << -1 << QStringLiteral("もっと細かく賭ける")
+                                             << QStringLiteral("金額を入力して下さい\r0～2900円");
+    QTest::newRow("an error's number") << int(platform::vbExclamation)
+                                       << QStringLiteral("Fenyra Error! エラーナンバー：75")
+                                       << QStringLiteral("ファイルまたはフォルダにアクセスできません\r作者に問い合わせてみてください");
+    QTest::newRow("a Yes/No question") << int(platform::vbExclamationYesNo)
+                                       << QStringLiteral("異常：ソフトが起動できません") << QStringLiteral("よろしいですか");
+    QTest::newRow("an OK/Cancel question") << int(platform::vbQuestionOKCancel)
+                                           << QStringLiteral("Fenyra Error! エラーナンバー：-2147483648")
+                                           << QStringLiteral("よろしいですか");
+}
+
+// A box is at least as wide as its title needs in the title bar, as the
+// desktop's own boxes grow to fit their caption, so that no window manager
+// shortens the title; its text and buttons, and its height, stay those of the
+// same box under a short title.
+void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const SeenBox titled = openBox(style, title, text);
+    const SeenBox plain = openBox(style, QStringLiteral("x"), text);
+
+    QVERIFY2(titled.size.width() >= platform::TitleBarWidth(title),
+             qPrintable(QStringLiteral("%1 < %2").arg(titled.size.width()).arg(platform::TitleBarWidth(title))));
+    QCOMPARE(titled.size.height(), plain.size.height());
+    QCOMPARE(titled.text, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QCOMPARE(titled.buttons, plain.buttons);
+    QVERIFY(!titled.buttons.isEmpty());
 }
 
 QTEST_MAIN(TestRealBoxes)
