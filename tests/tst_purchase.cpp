@@ -109,6 +109,7 @@ private slots:
     void f7WhileThePanelIsOpenBuysItsCardAndClosesIt();
     void enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus();
     void numberPanelFocusOrder();
+    void priceLabelDoesNotShowBelowTheBoxes();
     void numberBoxesOnlyShowTheCard_data();
     void numberBoxesOnlyShowTheCard();
     void tabPassesTheNumberBoxesBy_data();
@@ -580,6 +581,25 @@ void TestPurchase::enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus() {
     QTest::keyClick(f.Text1[3], Qt::Key_Return);
     QCOMPARE(f.DrawState, Form1::DrawPhase::Opening);
     QCOMPARE(DrawCount, int16_t(1));
+}
+
+// The design's price label 「1枚200円」 lies under the fourth row of boxes, which
+// hide it; nothing of it shows below them, where the panel's own yellow is.
+void TestPurchase::priceLabelDoesNotShowBelowTheBoxes() {
+    Form1& f = form();
+    ClickCard(f, 0);
+    QTest::mouseClick(f.Command5, Qt::LeftButton);
+    QVERIFY(f.Picture1->isVisible());
+    QCOMPARE(f.Label2->text(), QStringLiteral("1枚200円"));
+    QCOMPARE(f.Label2->pos(), QPoint(80, 96));
+    const QImage panel = f.Picture1->grab().toImage();
+    const QRect label = f.Label2->geometry();
+    const int below = f.Check1[3]->geometry().bottom() + 1;
+    QVERIFY(label.bottom() >= below);
+    const QColor yellow = platform::BgrColor(0x00C0FFFF);
+    for (int y = below; y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            QVERIFY2(panel.pixelColor(x, y) == yellow, qPrintable(QStringLiteral("a mark at %1, %2").arg(x).arg(y)));
 }
 
 void TestPurchase::numberPanelFocusOrder() {
