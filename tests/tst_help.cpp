@@ -53,17 +53,12 @@ QString helpDocumentText() {
     return text.remove(QLatin1Char('\n'));
 }
 
-
 // The enabled buttons of the main window that wear the default's blue edge.
 QList<QPushButton*> blueButtons(Form1& f) {
-    QList<QPushButton*> out;
-    for (QPushButton* b : f.findChildren<QPushButton*>())
-        if (b->isDefault() && b->isEnabled())
-            out << b;
+    QList<QPushButton*> out = DefaultButtons(&f);
+    out.removeIf([](QPushButton* b) { return !b->isEnabled(); });
     return out;
 }
-
-
 
 // Presses a key where the keyboard is.
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }

@@ -16,8 +16,6 @@ Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 
-// Left-clicks a card on its bare margin, away from its caption and boxes.
-
 // Left-clicks a panel box on its tick mark.
 void clickBox(Form1& f, int i) {
     QTest::mouseClick(f.Check1[i], Qt::LeftButton, {}, QPoint(7, f.Check1[i]->height() / 2));
@@ -66,16 +64,6 @@ int boughtMask() {
         if (Cards[0][i] != 0)
             mask |= 1 << i;
     return mask;
-}
-
-
-// The push buttons of the main window that are drawn as the default.
-QList<QPushButton*> defaults(Form1& f) {
-    QList<QPushButton*> out;
-    for (QPushButton* b : f.findChildren<QPushButton*>())
-        if (b->isDefault())
-            out << b;
-    return out;
 }
 
 bool isOrange(QWidget* w) { return w->palette().color(QPalette::Window) == platform::BgrColor(0x0080C0FF); }
@@ -721,7 +709,7 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
     }
     QVERIFY(f.Picture1->isVisible());
     QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
-    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+    QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{f.Command6});
 
     QList<std::shared_ptr<QSignalSpy>> spies;
     for (QPushButton* b : f.findChildren<QPushButton*>())
@@ -744,7 +732,7 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
     QVERIFY(f.Picture1->isHidden());
     QCOMPARE(boughtMask() & (1 << card), closing == ByCancel ? 0 : 1 << card);
     QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
-    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+    QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{f.Command6});
     for (QLineEdit* box : f.Text1)
         QVERIFY(!box->hasSelectedText());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

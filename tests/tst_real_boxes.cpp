@@ -132,11 +132,6 @@ QByteArray readBytes(const QString& path) {
     return f.readAll();
 }
 
-void makeActive(QWidget* window) {
-    window->activateWindow();
-    QTRY_VERIFY(window->isActiveWindow());
-}
-
 // A box as the player saw it: its size, its text and the captions of its buttons.
 struct SeenBox {
     QSize size;
@@ -202,7 +197,7 @@ void TestRealBoxes::endingThatClosesUnderTheDrawsBoxLeavesTheBoxOpen() {
     f.Timer1->stop();
     for (int tick = 0; tick < 17; ++tick)
         f.Timer1_Timer();
-    makeActive(ending);
+    QVERIFY(ActivateWindow(ending));
 
     bool endingGoneUnderTheBox = false;
     BoxWatcher watcher;
@@ -234,7 +229,7 @@ void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
     RealBoxGame game;
     Form1& f = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    makeActive(&f);
+    QVERIFY(ActivateWindow(&f));
     SaveData.BarSpeed = 100;
     // The numbers 1 to 5 are drawn; card 0 holds four of them.
     for (int k = 0; k < 5; ++k)
@@ -252,7 +247,7 @@ void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
     QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
     QCOMPARE(watcher.answered, QStringList{QStringLiteral("抽選開始!")});
     watcher.answered.clear();
-    makeActive(&f);
+    QVERIFY(ActivateWindow(&f));
 
     watcher.onBox = [&](QMessageBox* box) {
         if (box->windowTitle() == QStringLiteral("終了できません")) {

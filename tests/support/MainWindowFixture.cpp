@@ -27,6 +27,14 @@ void ClickCard(Form1& f, int card) {
     QTest::mouseClick(f.Picture2[card], Qt::LeftButton, {}, QPoint(4, f.Picture2[card]->height() - 4));
 }
 
+QList<QPushButton*> DefaultButtons(QWidget* window) {
+    QList<QPushButton*> out;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->window() == window && b->isDefault())
+            out << b;
+    return out;
+}
+
 void CloseOpenedWindows() {
     if (Form2* settings = Form2::Instance())
         settings->Unload();

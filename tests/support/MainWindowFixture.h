@@ -5,6 +5,8 @@
 #include "lottery/Form1.h"
 #include "support/Doubles.h"
 
+#include <QList>
+#include <QPushButton>
 #include <memory>
 
 namespace testing_support {
@@ -25,6 +27,9 @@ private:
 bool ActivateWindow(QWidget* window);
 // A left click near the bottom-left corner of card i, clear of its number boxes.
 void ClickCard(Form1& f, int card);
+// The push buttons of `window` itself (not of the windows it owns) drawn as the
+// default, the one that Enter presses.
+QList<QPushButton*> DefaultButtons(QWidget* window);
 // Closes the settings and history windows that a button of the main window opened.
 void CloseOpenedWindows();
 // Whether the window manager is told to keep `owned` above `owner`: `owned` is a
