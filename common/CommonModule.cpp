@@ -45,16 +45,12 @@ void SetNewGameValues() {
 namespace {
 // Half of what the screen leaves beside the window, rounded down; in single
 // precision, so that each position is the one the game has always given.
+// Centring never fails: a position beyond 32 bits, which no screen gives, is
+// held at the nearest 32-bit one.
 int32_t halfOfRest(float screen, int32_t size) {
-    const float half = std::floor((screen - static_cast<float>(size)) / 2.0f);
-    // No screen is this large; still, centring never fails.
-    constexpr float lowest = static_cast<float>(std::numeric_limits<int32_t>::min());
-    constexpr float beyond = -lowest;  // 2^31, the first value past the top
-    if (!(half >= lowest))
-        return std::numeric_limits<int32_t>::min();
-    if (half >= beyond)
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(half);
+    const double half = std::floor((screen - static_cast<float>(size)) / 2.0f);
+    return static_cast<int32_t>(std::fmin(std::fmax(half, std::numeric_limits<int32_t>::min()),
+                                          std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

@@ -79,7 +79,7 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, int l, int t, i
 
 Form2* Form2::Instance() { return g_form2; }
 
-Form2::Form2(QWidget* parent) : QWidget(parent) {
+Form2::Form2(QWidget* parent) : QWidget(parent, OwnedWindowFlags) {
     EnsureGameResources();
     setWindowTitle(QStringLiteral("Fenyra　～ぽるみ～　設定"));
     setWindowIcon(GameIcon());
@@ -131,7 +131,7 @@ void Form2::BuildDesign() {
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form2::ShowForm(QObject* owner) { ShowWindow(g_form2, owner); }
+void Form2::ShowForm(QWidget* owner) { ShowOwnedWindow(g_form2, owner); }
 
 void Form2::Unload() { UnloadWindow(g_form2, this); }
 

@@ -14,13 +14,15 @@
 class Form2 : public QWidget {
     Q_OBJECT
 public:
+    // A window that `parent` owns when given (platform::OwnedWindowFlags).
     explicit Form2(QWidget* parent = nullptr);
     ~Form2() override;
 
     // Loads the window if it is not loaded (running its Load) and shows it; a
     // hidden dialog shows again as it was left, a visible one comes to the front.
-    // A loaded window lives no longer than its owner.
-    static void ShowForm(QObject* owner = nullptr);
+    // It belongs to its owner: it stands above it without blocking it, and goes
+    // with it.
+    static void ShowForm(QWidget* owner = nullptr);
     // The loaded dialog, shown or hidden, or nullptr.
     static Form2* Instance();
 

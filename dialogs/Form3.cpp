@@ -21,7 +21,7 @@ constexpr int kHeightTwips = 4140;
 
 Form3* Form3::Instance() { return g_form3; }
 
-Form3::Form3(QWidget* parent) : QWidget(parent) {
+Form3::Form3(QWidget* parent) : QWidget(parent, OwnedWindowFlags) {
     EnsureGameResources();
     setWindowTitle(QStringLiteral("これまでの履歴"));
     setWindowIcon(GameIcon());
@@ -41,7 +41,7 @@ Form3::~Form3() = default;
 
 // ---- Opening and closing ----------------------------------------------------------------
 
-void Form3::ShowForm(QObject* owner) { ShowWindow(g_form3, owner); }
+void Form3::ShowForm(QWidget* owner) { ShowOwnedWindow(g_form3, owner); }
 
 void Form3::Unload() { UnloadWindow(g_form3, this); }
 

@@ -11,13 +11,15 @@
 class Form3 : public QWidget {
     Q_OBJECT
 public:
+    // A window that `parent` owns when given (platform::OwnedWindowFlags).
     explicit Form3(QWidget* parent = nullptr);
     ~Form3() override;
 
     // Loads the window if it is not loaded (building its text) and shows it; an
     // open window only comes to the front.
-    // A loaded window lives no longer than its owner.
-    static void ShowForm(QObject* owner = nullptr);
+    // It belongs to its owner: it stands above it without blocking it, and goes
+    // with it.
+    static void ShowForm(QWidget* owner = nullptr);
     // The open window, or nullptr.
     static Form3* Instance();
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 
 using namespace platform;
 
@@ -179,6 +180,11 @@ void Form1::BuildNumberPanel() {
         SetBackColor(box, 0x00C0FFFF);
         Check1[i] = box;
     }
+    // The price label lies under the fourth row of boxes, which hide it. Its
+    // glyphs reach a little lower than the boxes in our fonts: what lies below
+    // them is cut away, so that nothing of the label shows.
+    const int rowBottom = Check1[3]->geometry().bottom() + 1;
+    Label2->setMask(QRegion(0, 0, Label2->width(), rowBottom - Label2->y()));
     Command3 = makeButton(Picture1, QStringLiteral("コンピュータに決めてもらう"), 5760, 240, 2295, 375);
     Command4 = makeButton(Picture1, QStringLiteral("すべての選択を解除"), 5760, 720, 2295, 375);
     Command2 = makeButton(Picture1, QStringLiteral("キャンセル"), 5760, 1200, 2295, 375);

@@ -5,6 +5,7 @@
 #include "ending/Form5.h"
 #include "rules/RoundRules.h"
 #include "platform/Platform.h"
+#include "platform/Windows.h"
 #include "race/Form4.h"
 
 using namespace platform;
@@ -84,7 +85,9 @@ void Form1::OpenEnding(bool hiddenUntilItCloses) {
 
 void Form1::ComeBack() {
     // Back as the active window, whose Activate brings the money label up to
-    // date with what the race or the ending left.
+    // date with what the race or the ending left; the windows it owns that stayed
+    // open stand above it again.
     show();
+    platform::RenewOwnedWindows(this);
     activateWindow();
 }

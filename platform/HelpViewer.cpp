@@ -2,11 +2,13 @@
 
 #include "platform/Errors.h"
 #include "platform/Look.h"
+#include "platform/Windows.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -53,7 +55,7 @@ public:
 
 private:
     void build(QWidget* owner) {
-        window_ = new QWidget(owner, Qt::Window);
+        window_ = new QWidget(owner, OwnedWindowFlags);
         window_->setObjectName(QStringLiteral("FenyraHelpViewer"));
         window_->setWindowTitle(QStringLiteral("Fenyra ～ぽるみ～ ヘルプ"));
         window_->setWindowIcon(GameIcon());
@@ -66,6 +68,9 @@ private:
         browser_->setOpenExternalLinks(false);
         browser_->setFont(DesignFont(PGothic, 10.5));
         layout->addWidget(browser_);
+        // Escape closes the help, as it closes any viewer's window; so does its close box.
+        auto* escape = new QShortcut(QKeySequence::Cancel, window_);
+        QObject::connect(escape, &QShortcut::activated, window_, &QWidget::close);
         window_->resize(620, 520);
         // First shown over the middle of its owner.
         window_->move(owner->frameGeometry().center() - window_->rect().center());

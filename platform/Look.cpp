@@ -4,6 +4,7 @@
 #include "platform/Surface.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -123,6 +124,17 @@ void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault) {
             makeDefault(window, design.data());
         }
     });
+}
+
+int TitleBarWidth(const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Beside the title the bar holds the window's icon and its three buttons,
+    // each about as wide as the bar is high (some two lines of the title), with
+    // margins between and around them: eleven lines in all give the room that
+    // window managers' bars take (Openbox's takes a little less).
+    return metrics.horizontalAdvance(title) + 11 * metrics.height();
 }
 
 void PrepareApplication(QApplication& app) {

@@ -50,6 +50,11 @@ QStyle* CreateGameStyle();
 // (none when it is nullptr).
 void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault);
 
+// The width (pixels) a window needs for the window manager to write `title`
+// whole in its title bar: the title in the bold title font, and beside it the
+// window's icon and its three buttons.
+int TitleBarWidth(const QString& title);
+
 // Prepares the application: font substitutes, icon, style.
 void PrepareApplication(QApplication& app);
 

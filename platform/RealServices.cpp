@@ -1,9 +1,12 @@
 #include "platform/RealServices.h"
 
+#include "platform/Look.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -11,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
 #include <QWindow>
 
@@ -46,6 +50,25 @@ void standOverActiveWindow(QDialog& box) {
         return;
     box.winId();  // makes the box's own window, to give it its transient parent
     box.windowHandle()->setTransientParent(under->windowHandle());
+}
+
+// A box is at least as wide as its title needs, as the desktop's own boxes grow
+// to fit their caption, so that no window manager shortens the title. An empty
+// strip that wide lies under the box's own layout; its text and buttons stay as
+// they are. Called last, when the box has its title and texts (an input box
+// makes its layout when it is first measured).
+void fitTitle(QDialog& box) {
+    (void)box.sizeHint();
+    QLayout* layout = box.layout();
+    if (!layout)
+        return;
+    const QMargins margins = layout->contentsMargins();
+    auto* strip = new QSpacerItem(TitleBarWidth(box.windowTitle()) - margins.left() - margins.right(), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(strip, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(strip);
 }
 
 // A box that asks Yes or No is answered only by one of its buttons (a click,
@@ -108,6 +131,7 @@ public:
             box.setEscapeButton(ok);
             break;
         }
+        fitTitle(box);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (buttons == 4)
@@ -129,6 +153,7 @@ public:
         // Cancel of a dialog icons of their own.
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
             button->setIcon(QIcon());
+        fitTitle(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         return dialog.textValue();

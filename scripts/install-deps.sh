@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Fenyra needs to build, run and test, only those
-# that are missing. Safe to run again.
+# Installs the Debian packages Fenyra needs, only those that are missing. Safe to
+# run again.
+#   install-deps.sh play   what building and playing the game need
+#   install-deps.sh test   that, and what the tests need: the virtual X server and
+#                          the X library of the walkthrough, xdotool that finds
+#                          the real program's windows and presses its keys,
+#                          the sound server of
+#                          the sound test, clang with its sanitizer and fuzzer
+#                          runtime, and Google Benchmark
 set -euo pipefail
 
-packages=(
+play=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
   libgl-dev libglx-dev libopengl-dev libvulkan-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
+)
+tests=(
   xvfb xauth libxcb1-dev xdotool
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev
 )
+
+case "${1:-}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 # where the README shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 build=build-screenshots
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENYRA_BENCH=OFF >/dev/null

@@ -32,16 +32,6 @@ QPushButton* button(Form1& f, int number) {
     return nullptr;
 }
 
-QList<QPushButton*> defaults(QWidget* window) {
-    QList<QPushButton*> out;
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->isDefault())
-            out << b;
-    return out;
-}
-
-
-
 bool bluish(QRgb c) { return qBlue(c) > qRed(c) + 30; }
 
 // Pixels of `focused` that differ from `plain`, both grabs of the same button.
@@ -115,12 +105,12 @@ void TestButtonFocus::mainWindowDefaultFollowsTheFocus() {
         QVERIFY(ActivateWindow(&f));
     }
     switch (then) {
-    case OnCard: QTest::mouseClick(f.Picture2[2], Qt::LeftButton, {}, QPoint(4, f.Picture2[2]->height() - 4)); break;
+    case OnCard: ClickCard(f, 2); break;
     case OnNumberBox: f.Text1[6]->setFocus(Qt::MouseFocusReason); break;
     case OnWindow: f.setFocus(Qt::OtherFocusReason); break;
     case OnDrawPanel: f.Picture3->setFocus(Qt::MouseFocusReason); break;
     }
-    QCOMPARE(defaults(&f), QList<QPushButton*>{button(f, expected)});
+    QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{button(f, expected)});
 
     // Enter presses the button that is drawn as the default, and only that one.
     QList<std::shared_ptr<QSignalSpy>> spies;
@@ -213,7 +203,7 @@ void TestButtonFocus::settingsDialogDrawsOnlyTheFocusedButtonAsDefault() {
     QVERIFY(target->hasFocus());
     const QList<QPushButton*> expected =
         focus >= 1 && focus <= 3 ? QList<QPushButton*>{buttons[focus]} : QList<QPushButton*>{};
-    QCOMPARE(defaults(dialog), expected);
+    QCOMPARE(DefaultButtons(dialog), expected);
 }
 
 void TestButtonFocus::raceWindowDropOutIsDefaultWhileFocused() {
@@ -228,9 +218,9 @@ void TestButtonFocus::raceWindowDropOutIsDefaultWhileFocused() {
     QVERIFY(race);
     QVERIFY(ActivateWindow(race));
     race->setFocus(Qt::OtherFocusReason);  // as the window opens
-    QCOMPARE(defaults(race), QList<QPushButton*>{});
+    QCOMPARE(DefaultButtons(race), QList<QPushButton*>{});
     race->Command1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(defaults(race), QList<QPushButton*>{race->Command1});
+    QCOMPARE(DefaultButtons(race), QList<QPushButton*>{race->Command1});
     // Enter on the focused DropOut leaves the race with the pool.
     game.doubles.dialogs.clear();
     QTest::keyClick(race->Command1, Qt::Key_Return);

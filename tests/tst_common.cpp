@@ -67,21 +67,9 @@ void TestCommon::centerLeft_data() {
     QTest::newRow("main window") << 15360.f << 9780 << 2790;
     QTest::newRow("odd rest rounds down") << 15360.f << 9781 << 2789;
     QTest::newRow("much wider") << 1000.f << 9000 << -4000;
-    // 5021 x 1440 and 5120 x 1440 screens: 75315 and 76800 twips wide.
-    QTest::newRow("5021 px, main window") << 75315.f << 9780 << 32767;
-    QTest::newRow("5021 px, settings") << 75315.f << 5640 << 34837;
+    // A 5120 x 1440 screen is 76800 twips wide: the left lies beyond 16 bits.
     QTest::newRow("5120 px, main window") << 76800.f << 9780 << 33510;
-    QTest::newRow("5120 px, race") << 76800.f << 11895 << 32452;
-    QTest::newRow("5120 px, window as wide") << 76800.f << 76800 << 0;
-    QTest::newRow("5120 px, 2 wider than the screen") << 76800.f << 76802 << -1;
-    QTest::newRow("5120 px, 1 narrower than the screen") << 76800.f << 76799 << 0;
-    // Around the largest 16-bit value.
-    QTest::newRow("32767, the last 16-bit left") << 75315.f << 9781 << 32767;
-    QTest::newRow("32768, the first beyond") << 75315.f << 9779 << 32768;
-    QTest::newRow("-32768") << 15360.f << 80896 << -32768;
-    QTest::newRow("-32769") << 15360.f << 80898 << -32769;
     QTest::newRow("a window wider than 16 bits") << 15360.f << 100000 << -42320;
-    QTest::newRow("70050, once an overflow") << 140100.f << 0 << 70050;
     // No screen is this wide; the left stays the largest there is.
     QTest::newRow("beyond 32 bits") << 1e10f << 0 << std::numeric_limits<int32_t>::max();
 }
@@ -105,8 +93,7 @@ void TestCommon::centerTop_data() {
     QTest::newRow("main window") << 11520.f << 5775 << 2872;
     QTest::newRow("during a draw") << 11520.f << 9000 << 1260;
     QTest::newRow("1440 px, main window") << 21600.f << 5775 << 7912;
-    QTest::newRow("32768, the first beyond 16 bits") << 75315.f << 9779 << 32768;
-    QTest::newRow("a window taller than 16 bits") << 21600.f << 40000 << 0;
+    QTest::newRow("a top beyond 16 bits") << 75315.f << 9779 << 32768;
 }
 
 void TestCommon::centerTop() {

@@ -53,17 +53,12 @@ QString helpDocumentText() {
     return text.remove(QLatin1Char('\n'));
 }
 
-
 // The enabled buttons of the main window that wear the default's blue edge.
 QList<QPushButton*> blueButtons(Form1& f) {
-    QList<QPushButton*> out;
-    for (QPushButton* b : f.findChildren<QPushButton*>())
-        if (b->isDefault() && b->isEnabled())
-            out << b;
+    QList<QPushButton*> out = DefaultButtons(&f);
+    out.removeIf([](QPushButton* b) { return !b->isEnabled(); });
     return out;
 }
-
-
 
 // Presses a key where the keyboard is.
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
@@ -124,6 +119,7 @@ private slots:
     void failingCallShowsTheHelpErrorBox_data();
     void failingCallShowsTheHelpErrorBox();
     void anErrorInTheErrorBoxIsIgnored();
+    void viewerShowsTheDocumentOwnedByTheMainWindow_data();
     void viewerShowsTheDocumentOwnedByTheMainWindow();
     void viewerCarriesTheGamesIconAndTitle();
     void everyLinkOfTheDocumentLeadsToAPlaceInIt();
@@ -222,7 +218,14 @@ void TestHelp::anErrorInTheErrorBoxIsIgnored() {
     QCOMPARE(game.doubles.dialogs.calls.size(), 1);
 }
 
+void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow_data() {
+    QTest::addColumn<bool>("byEscape");  // how the player closes it: Escape, or its close box
+    QTest::newRow("closed by its close box") << false;
+    QTest::newRow("closed by Escape") << true;
+}
+
 void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
+    QFETCH(bool, byEscape);
     MainWindowFixture game;
     game.start();
     QVERIFY(QFile::copy(QStringLiteral(FENYRA_SOURCE_DIR "/assets/help/fenyrahelp.HLP"),
@@ -231,15 +234,20 @@ void TestHelp::viewerShowsTheDocumentOwnedByTheMainWindow() {
     QTest::mouseClick(game.form().Command9, Qt::LeftButton);
     QWidget* viewer = viewerOf(game.form());
     QVERIFY(viewer);
-    QVERIFY(viewer->isWindow());
     QCOMPARE(viewer->parentWidget(), static_cast<QWidget*>(&game.form()));
     QVERIFY(viewer->isVisible());
+    QVERIFY(StandsAbove(viewer, &game.form()));
     const QString text = viewerText(viewer);
     QVERIFY2(text.contains(QStringLiteral("目次")), qPrintable(text.left(200)));
     QVERIFY(text.contains(QStringLiteral("ボーナスレース")));
 
     // Closed and asked for again: the same window comes back.
-    viewer->close();
+    if (byEscape) {
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        viewer->close();
+    }
     QVERIFY(!viewer->isVisible());
     QTest::mouseClick(game.form().Command9, Qt::LeftButton);
     QCOMPARE(viewerOf(game.form()), viewer);

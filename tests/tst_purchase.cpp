@@ -16,8 +16,6 @@ Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 
-// Left-clicks a card on its bare margin, away from its caption and boxes.
-
 // Left-clicks a panel box on its tick mark.
 void clickBox(Form1& f, int i) {
     QTest::mouseClick(f.Check1[i], Qt::LeftButton, {}, QPoint(7, f.Check1[i]->height() / 2));
@@ -68,16 +66,6 @@ int boughtMask() {
     return mask;
 }
 
-
-// The push buttons of the main window that are drawn as the default.
-QList<QPushButton*> defaults(Form1& f) {
-    QList<QPushButton*> out;
-    for (QPushButton* b : f.findChildren<QPushButton*>())
-        if (b->isDefault())
-            out << b;
-    return out;
-}
-
 bool isOrange(QWidget* w) { return w->palette().color(QPalette::Window) == platform::BgrColor(0x0080C0FF); }
 
 }  // namespace
@@ -109,6 +97,7 @@ private slots:
     void f7WhileThePanelIsOpenBuysItsCardAndClosesIt();
     void enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus();
     void numberPanelFocusOrder();
+    void priceLabelDoesNotShowBelowTheBoxes();
     void numberBoxesOnlyShowTheCard_data();
     void numberBoxesOnlyShowTheCard();
     void tabPassesTheNumberBoxesBy_data();
@@ -582,6 +571,25 @@ void TestPurchase::enterClicksTheDrawButtonUnlessAnotherButtonHasTheFocus() {
     QCOMPARE(DrawCount, int16_t(1));
 }
 
+// The design's price label 「1枚200円」 lies under the fourth row of boxes, which
+// hide it; nothing of it shows below them, where the panel's own yellow is.
+void TestPurchase::priceLabelDoesNotShowBelowTheBoxes() {
+    Form1& f = form();
+    ClickCard(f, 0);
+    QTest::mouseClick(f.Command5, Qt::LeftButton);
+    QVERIFY(f.Picture1->isVisible());
+    QCOMPARE(f.Label2->text(), QStringLiteral("1枚200円"));
+    QCOMPARE(f.Label2->pos(), QPoint(80, 96));
+    const QImage panel = f.Picture1->grab().toImage();
+    const QRect label = f.Label2->geometry();
+    const int below = f.Check1[3]->geometry().bottom() + 1;
+    QVERIFY(label.bottom() >= below);
+    const QColor yellow = platform::BgrColor(0x00C0FFFF);
+    for (int y = below; y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            QVERIFY2(panel.pixelColor(x, y) == yellow, qPrintable(QStringLiteral("a mark at %1, %2").arg(x).arg(y)));
+}
+
 void TestPurchase::numberPanelFocusOrder() {
     Form1& f = form();
     QList<QWidget*> expected{f.Command1, f.Command2};
@@ -701,7 +709,7 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
     }
     QVERIFY(f.Picture1->isVisible());
     QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
-    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+    QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{f.Command6});
 
     QList<std::shared_ptr<QSignalSpy>> spies;
     for (QPushButton* b : f.findChildren<QPushButton*>())
@@ -724,7 +732,7 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
     QVERIFY(f.Picture1->isHidden());
     QCOMPARE(boughtMask() & (1 << card), closing == ByCancel ? 0 : 1 << card);
     QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
-    QCOMPARE(defaults(f), QList<QPushButton*>{f.Command6});
+    QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{f.Command6});
     for (QLineEdit* box : f.Text1)
         QVERIFY(!box->hasSelectedText());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

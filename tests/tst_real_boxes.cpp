@@ -5,6 +5,7 @@
 #include "common/CommonModule.h"
 #include "ending/Form5.h"
 #include "lottery/Form1.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "rules/SaveFile.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHash>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
@@ -125,9 +127,33 @@ private:
     QPointer<QWidget> answered_;
 };
 
-void makeActive(QWidget* window) {
-    window->activateWindow();
-    QTRY_VERIFY(window->isActiveWindow());
+// A box as the player saw it: its size, its text and the captions of its buttons.
+struct SeenBox {
+    QSize size;
+    QString text;
+    QStringList buttons;
+};
+
+// Opens a real box, a message box of `style` or, for style -1, an input box, and
+// answers it with Enter once it has been looked at.
+SeenBox openBox(int style, const QString& title, const QString& text) {
+    SeenBox seen;
+    Player player;
+    player.beforeGesture = [&seen](const QString&, const QString&) {
+        QWidget* box = QApplication::activeModalWidget();
+        seen.size = box->size();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            seen.text = message->text();
+        if (auto* input = qobject_cast<QInputDialog*>(box))
+            seen.text = input->labelText();
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            seen.buttons << button->text();
+    };
+    if (style < 0)
+        platform::InputBox(text, title, QStringLiteral("2900"));
+    else
+        platform::MsgBox(text, style, title);
+    return seen;
 }
 
 }  // namespace
@@ -141,6 +167,8 @@ private slots:
     void yesNoBoxIsAnsweredOnlyByItsButtons();
     void escapeOnTheTamperQuestionKeepsTheSave();
     void escapeOnTheRetryQuestionKeepsTheSession();
+    void boxIsAtLeastAsWideAsItsTitleNeeds_data();
+    void boxIsAtLeastAsWideAsItsTitleNeeds();
 };
 
 // The ending runs beside the main window after a draw that paid three-hit prizes;
@@ -164,7 +192,7 @@ void TestRealBoxes::endingThatClosesUnderTheDrawsBoxLeavesTheBoxOpen() {
     f.Timer1->stop();
     for (int tick = 0; tick < 17; ++tick)
         f.Timer1_Timer();
-    makeActive(ending);
+    QVERIFY(ActivateWindow(ending));
 
     bool endingGoneUnderTheBox = false;
     BoxWatcher watcher;
@@ -196,7 +224,7 @@ void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
     RealBoxGame game;
     Form1& f = game.form();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    makeActive(&f);
+    QVERIFY(ActivateWindow(&f));
     SaveData.BarSpeed = 100;
     // The numbers 1 to 5 are drawn; card 0 holds four of them.
     for (int k = 0; k < 5; ++k)
@@ -214,7 +242,7 @@ void TestRealBoxes::mainWindowHiddenForTheRaceUnderItsOwnBoxLeavesTheBoxOpen() {
     QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
     QCOMPARE(watcher.answered, QStringList{QStringLiteral("抽選開始!")});
     watcher.answered.clear();
-    makeActive(&f);
+    QVERIFY(ActivateWindow(&f));
 
     watcher.onBox = [&](QMessageBox* box) {
         if (box->windowTitle() == QStringLiteral("終了できません")) {
@@ -318,6 +346,41 @@ void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
                                       QStringLiteral("Fenyra Error: Enter"), retry + QStringLiteral(": Escape"),
                                       retry + QStringLiteral(": Close"), retry + QStringLiteral(": Enter")}));
     QCOMPARE(savefile::Decode(ReadBytes(game.main.doubles.saveFile())).record.Money, 4321);
+}
+
+void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {
+    QTest::addColumn<int>("style");  // -1: the input box
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the race's typed amount") << -1 << QStringLiteral("もっと細かく賭ける")
+                                             << QStringLiteral("金額を入力して下さい\r0～2900円");
+    QTest::newRow("an error's number") << int(platform::vbExclamation)
+                                       << QStringLiteral("Fenyra Error! エラーナンバー：75")
+                                       << QStringLiteral("ファイルまたはフォルダにアクセスできません\r作者に問い合わせてみてください");
+    QTest::newRow("a Yes/No question") << int(platform::vbExclamationYesNo)
+                                       << QStringLiteral("異常：ソフトが起動できません") << QStringLiteral("よろしいですか");
+    QTest::newRow("an OK/Cancel question") << int(platform::vbQuestionOKCancel)
+                                           << QStringLiteral("Fenyra Error! エラーナンバー：-2147483648")
+                                           << QStringLiteral("よろしいですか");
+}
+
+// A box is at least as wide as its title needs in the title bar, as the
+// desktop's own boxes grow to fit their caption, so that no window manager
+// shortens the title; its text and buttons, and its height, stay those of the
+// same box under a short title.
+void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const SeenBox titled = openBox(style, title, text);
+    const SeenBox plain = openBox(style, QStringLiteral("x"), text);
+
+    QVERIFY2(titled.size.width() >= platform::TitleBarWidth(title),
+             qPrintable(QStringLiteral("%1 < %2").arg(titled.size.width()).arg(platform::TitleBarWidth(title))));
+    QCOMPARE(titled.size.height(), plain.size.height());
+    QCOMPARE(titled.text, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QCOMPARE(titled.buttons, plain.buttons);
+    QVERIFY(!titled.buttons.isEmpty());
 }
 
 QTEST_MAIN(TestRealBoxes)

@@ -6,9 +6,12 @@
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "support/MainWindowFixture.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 using namespace testing_support;
@@ -27,6 +30,8 @@ private slots:
     void backgroundIsTiledFromTheTopLeftCorner();
     void moneyLabelIsRedAndFollowsActivate();
     void boardResetCentresAndShrinksAMovedWindow();
+    void settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt_data();
+    void settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt();
     void errorInLoadEndsTheProgramAndWritesNothing();
 };
 
@@ -232,6 +237,57 @@ void TestStartup::boardResetCentresAndShrinksAMovedWindow() {
     f.Cla_Game();
     QCOMPARE(f.pos(), centred);
     QCOMPARE(f.HeightTwips(), 5775);
+}
+
+void TestStartup::settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("設定") << 7;
+    QTest::newRow("履歴") << 8;
+}
+
+// The windows of 設定 and 履歴 belong to the main window: the window manager
+// keeps them above it, so a click on the main window leaves them in sight, and
+// the main window still takes that click. While the main window hides itself for
+// the race they stay on screen; when it comes back, active, they are shown anew
+// to stand above it again (a window manager forgets what belonged to a window
+// that left the screen), and a settings dialog that キャンセル hid stays hidden.
+void TestStartup::settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QFETCH(int, button);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.Command7, Qt::LeftButton);
+    QTest::mouseClick(Form2::Instance()->Command2, Qt::LeftButton);
+    QTest::mouseClick(button == 7 ? f.Command7 : f.Command8, Qt::LeftButton);
+    QWidget* opened = button == 7 ? static_cast<QWidget*>(Form2::Instance()) : Form3::Instance();
+    QVERIFY(opened && opened->isVisible());
+    QVERIFY(StandsAbove(opened, &f));
+    QCOMPARE(opened->windowModality(), Qt::NonModal);
+    // Its title bar keeps the design's minimise and maximise boxes.
+    QVERIFY(opened->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint));
+
+    ClickCard(f, 2);
+    QCOMPARE(SelectedCard, uint8_t(2));
+    QVERIFY(opened->isVisible());
+
+    // A round whose four-hit card opened the race.
+    AppendRound(SaveData, DrawNumbers{{1, 2, 3, 4, 5}}, 4, 0, QStringLiteral("2026/12/17 12:00:00"));
+    DrawCount = 1;
+    PrizeMoney = 2500;
+    f.OpenRace();
+    QVERIFY(f.isHidden());
+    QVERIFY(opened->isVisible());
+    QVERIFY(opened->windowHandle()->isVisible());
+    QSignalSpy shown(opened->windowHandle(), &QWindow::visibleChanged);
+    QVERIFY(Form4::Instance()->close());
+    QVERIFY(f.isVisible());
+    QVERIFY(opened->isVisible());
+    QCOMPARE(shown.count(), 2);
+    QVERIFY(StandsAbove(opened, &f));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QCOMPARE(Form2::Instance()->isVisible(), button == 7);
+    CloseOpenedWindows();
 }
 
 void TestStartup::errorInLoadEndsTheProgramAndWritesNothing() {

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
-  echo "with-pulse: pulseaudio and parec are needed (scripts/install-deps.sh installs them)" >&2
+  echo "with-pulse: pulseaudio and parec are needed (scripts/install-deps.sh test installs them)" >&2
   exit 1
 fi
 

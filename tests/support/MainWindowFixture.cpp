@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QtTest>
 
 namespace testing_support {
@@ -34,12 +35,25 @@ void BuyCard(Form1& f, int card, const QList<int>& numbers) {
     QTest::mouseClick(f.Command1, Qt::LeftButton);
 }
 
+QList<QPushButton*> DefaultButtons(QWidget* window) {
+    QList<QPushButton*> out;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->window() == window && b->isDefault())
+            out << b;
+    return out;
+}
+
 void CloseOpenedWindows() {
     if (Form2* settings = Form2::Instance())
         settings->Unload();
     if (Form3* history = Form3::Instance())
         history->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool StandsAbove(QWidget* owned, QWidget* owner) {
+    return owned->isWindow() && owned->windowType() == Qt::Dialog && owned->windowHandle() &&
+           owner->windowHandle() && owned->windowHandle()->transientParent() == owner->windowHandle();
 }
 
 }  // namespace testing_support
