@@ -11,6 +11,7 @@
 #include "race/Form4.h"
 #include "rules/RaceRules.h"
 #include "rules/SaveFile.h"
+#include "support/EndSignals.h"
 #include "support/Files.h"
 #include "support/MainWindowFixture.h"
 #include "support/Records.h"
@@ -375,12 +376,7 @@ void TestEndsFromOutside::nothingIsSavedBeforeTheGameHasStartedOrAfterItEnded() 
     QVERIFY(!QFile::exists(lockOf(doubles)));
 }
 
-void TestEndsFromOutside::aSignalEndsTheGameUnderARealBox_data() {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM: a shutdown, kill") << SIGTERM;
-    QTest::newRow("SIGHUP: a logout, the terminal closed") << SIGHUP;
-    QTest::newRow("SIGINT: Ctrl+C") << SIGINT;
-}
+void TestEndsFromOutside::aSignalEndsTheGameUnderARealBox_data() { AddEndSignalRows(); }
 
 // A real signal, while the round's real announcement box waits for the player:
 // the game is saved from inside the box's wait, with the bought card given back,

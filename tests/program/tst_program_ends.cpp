@@ -7,6 +7,7 @@
 // platform, and xdotool finds its windows and presses its keys.
 #include "common/CommonModule.h"
 #include "rules/SaveFile.h"
+#include "support/EndSignals.h"
 #include "support/Files.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"
@@ -147,12 +148,7 @@ private slots:
     void aFolderTheGameCannotWriteIsToldAtStart();
 };
 
-void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM: a shutdown, kill") << SIGTERM;
-    QTest::newRow("SIGHUP: a logout, the terminal closed") << SIGHUP;
-    QTest::newRow("SIGINT: Ctrl+C") << SIGINT;
-}
+void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt() {
     QFETCH(int, signal);
