@@ -5,6 +5,7 @@
 #include "common/CommonModule.h"
 #include "platform/Shapes.h"
 #include "platform/Surface.h"
+#include "rules/Session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,10 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace savefile {
-class GameLock;
-}
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -103,7 +100,7 @@ public:
     void ReadSaveFile();
     // Compares the money with its check text; false when the program was ended.
     bool CheckMoneyAtStartup();
-    // Finds where the save really is (SavePlace) and takes it for this game;
+    // Finds where the save really is (Session.Place) and takes it for this game;
     // false when it cannot be had: another game that is running holds it, a
     // lock no game left cannot be removed, or the folder cannot hold a save
     // (the player was told, and the program was ended).
@@ -195,8 +192,8 @@ public:
     // The window's persistent surface, which holds the tiled background.
     platform::Surface Background;
 
-    // The lock on the save that this game holds for its run.
-    std::unique_ptr<savefile::GameLock> SaveLock;
+    // This run's hold on its save: its place, its lock, whether a game is open.
+    savefile::Session Session;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -289,7 +289,7 @@ void TestEndsFromOutside::whatIsInFlightIsHandedBackOrPaid() {
         return;
 
     QVERIFY(game.ended);
-    QVERIFY(!SessionOpen);
+    QVERIFY(!game.form().Session.Open);
     QVERIFY2(QFile::exists(game.doubles().saveFile()), "the game was saved");
     const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.doubles().saveFile()));
     QCOMPARE(saved.record.Money, expected.money);
@@ -318,7 +318,7 @@ void TestEndsFromOutside::aSaveThatFailsKeepsTheEarlierOne() {
     // A save the player made read-only is never replaced.
     QVERIFY(QFile::setPermissions(main.doubles.saveFile(), QFileDevice::ReadOwner));
     main.start();
-    QVERIFY(SessionOpen);
+    QVERIFY(main.form().Session.Open);
     SaveData.Money = 4321;
 
     main.form().EndFromOutside();
