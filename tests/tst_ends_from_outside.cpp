@@ -206,6 +206,15 @@ const Scene kScenes[] = {
          g.runTheRaceTo(0);
          return Saved{9800 + 1500 + payout, 1, 1500 + payout};
      }},
+    {"the race's result open, a pool near 2^31 and a payout beyond it: the pool is paid", [](Game& g) {
+         g.playRound({kFourHits});
+         g.bet(0, 2500);
+         // A pool compounded over many races, with room for the money beside it.
+         PrizeMoney = 2147470000;
+         g.endWhileOpen(QStringLiteral("おめでとう"));
+         g.runTheRaceTo(0);
+         return Saved{9800 + 2147470000, 1, 2147470000};
+     }},
     {"the race's result open, the bet lost", [](Game& g) {
          g.playRound({kFourHits});
          g.bet(1, 1000);
