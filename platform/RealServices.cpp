@@ -218,21 +218,15 @@ public:
 // exit, in whatever order static objects are built and destroyed: the game's end
 // when the display goes away still draws the money check's filler, and an end
 // by a signal still ends the program through the system.
-Dialogs& RealDialogs() {
-    static auto* dialogs = new QtDialogs;
-    return *dialogs;
+template <typename Service>
+Service& lasting() {
+    static auto* service = new Service;
+    return *service;
 }
-RandomSource& RealRandom() {
-    static auto* random = new ClockRandom;
-    return *random;
-}
-Screen& RealScreen() {
-    static auto* screen = new QtScreen;
-    return *screen;
-}
-System& RealSystem() {
-    static auto* system = new QtSystem;
-    return *system;
-}
+
+Dialogs& RealDialogs() { return lasting<QtDialogs>(); }
+RandomSource& RealRandom() { return lasting<ClockRandom>(); }
+Screen& RealScreen() { return lasting<QtScreen>(); }
+System& RealSystem() { return lasting<QtSystem>(); }
 
 }  // namespace platform
