@@ -111,11 +111,11 @@ public:
     // The game ends from outside (a shutdown, a logout, the display gone): as an
     // accepted close, without a question, a box or a window. What is in flight
     // is handed back or paid first; a save that fails keeps the earlier one and
-    // is told on standard error. The lock is given up.
+    // is told on standard error, with the system's reason. The lock is given up.
     void EndFromOutside();
-    // The money of what is in flight goes where it belongs: bought cards not
-    // drawn and a draw not yet evaluated are given back, a prize announced and
-    // the race's pool are paid, an open ending counts as closed.
+    // The money of what is in flight goes where it belongs (lottery::HandBack):
+    // the windows' state is read into its picture, and what could not be paid
+    // is told on standard error.
     void HandBackWhatIsInFlight();
 
     // ---- Mascot, settings, history, help -----------------------------------------------------
