@@ -151,10 +151,9 @@ void endByTheFirstSignal() {
 void endAtExit() {
     if (!g_watching)
         return;
-    if (g_firstSignal.load() != 0)
-        endByTheFirstSignal();
-    else
-        endFromOutsideOnce();
+    endFromOutsideOnce();
+    if (const int signal = g_firstSignal.load())
+        sys().endBySignal(signal);
 }
 
 void forgetSignals() {
