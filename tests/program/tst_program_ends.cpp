@@ -20,6 +20,7 @@
 #include <QSocketNotifier>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,11 +212,31 @@ QStringList slowSaves(int ms) {
             QStringLiteral("inject=fsync:delay_enter=%1").arg(ms * 1000), QStringLiteral("{game}")};
 }
 
-// The close box of a window, clicked.
-void closeWindow(const QString& window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    SendDeleteWindow(c, window.toUInt());
-    xcb_disconnect(c);
+// The close box of the game's main window clicked, again while nothing came of
+// it (a request that a loaded machine's window system lost), until `done`.
+bool closeUntil(const QString& window, const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kWait) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        SendDeleteWindow(c, window.toUInt());
+        xcb_disconnect(c);
+        QElapsedTimer click;
+        click.start();
+        while (click.elapsed() < 2000) {
+            if (done())
+                return true;
+            QTest::qWait(20);
+        }
+    }
+    return false;
+}
+
+// The close's save has begun: its temporary file stands beside the save.
+bool closeIsSaving(const RealGame& game) {
+    return !QDir(game.folder.path())
+                .entryList({QStringLiteral("Save.ini.fenyra-tmp-*")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
 }
 
 // The game has ended by `signal` (or by `orSignal`, when two kinds were sent),
@@ -451,8 +472,7 @@ void TestProgramEnds::aSignalDuringTheClosesOwnSaveEndsByIt() {
     const QString main = game.window(kMainTitle);
     QVERIFY(!main.isEmpty());
 
-    closeWindow(main);
-    QTest::qWait(400);
+    QVERIFY(closeUntil(main, [&game] { return closeIsSaving(game); }));
     ::kill(static_cast<pid_t>(game.pid()), SIGTERM);
 
     expectSavedAndEndedBy(game, SIGTERM);
@@ -503,8 +523,7 @@ void TestProgramEnds::aSignalIgnoredWhenTheGameStartedStaysIgnored() {
     QVERIFY(QFile::exists(game.lock()));
     QVERIFY(!QFile::exists(game.save()));
 
-    closeWindow(main);
-    QVERIFY(game.ended());
+    QVERIFY(closeUntil(main, [&game] { return game.process.state() == QProcess::NotRunning; }));
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process.exitCode(), 0);
     QCOMPARE(savefile::Decode(ReadBytes(game.save())).record.Money, 10000);
