@@ -15,8 +15,6 @@ uint8_t SelectedCard = 0;
 uint8_t FirstPrizes = 0;
 uint8_t SecondPrizes = 0;
 uint8_t ThirdPrizes = 0;
-QString SavePlace;
-bool SessionOpen = false;
 
 void ResetCommonModule() {
     SaveData = SaveRecord{};
@@ -27,8 +25,6 @@ void ResetCommonModule() {
             v = 0;
     SelectedCard = 0;
     FirstPrizes = SecondPrizes = ThirdPrizes = 0;
-    SavePlace.clear();
-    SessionOpen = false;
 }
 
 void SetNewGameValues() {

@@ -55,13 +55,6 @@ extern uint8_t SelectedCard;         // 0 .. 4, or NoCardSelected
 extern uint8_t FirstPrizes;          // cards with five hits in the last draw
 extern uint8_t SecondPrizes;         // ... four hits
 extern uint8_t ThirdPrizes;          // ... three hits
-// Where this run keeps its save: the file that SaveFilePath() leads to, resolved
-// through its links once, at start-up, where the lock of the game is held. The
-// read, the write and the wipes all use it.
-extern QString SavePlace;
-// The run has a game to save: from a start-up that went through until the close
-// has written it (or the player chose to leave without), or the save was wiped.
-extern bool SessionOpen;
 
 // Puts every shared variable back to its value before start-up (for a fresh run).
 void ResetCommonModule();
@@ -85,18 +78,25 @@ void ReportError(int32_t number, const QString& label);
 // The full path of "Save.ini" in the program's folder.
 QString SaveFilePath();
 
-// Runs a handler's steps and gives back the number of the error that stopped
-// them, or nothing when they ran to the end.
+// Runs a handler's steps and gives back the error that stopped them (its number
+// and the system's reason, where there is one), or nothing when they ran to the end.
 template <typename Body>
-std::optional<int32_t> ErrorOfSteps(Body&& body) {
+std::optional<platform::GameError> FailureOfSteps(Body&& body) {
     try {
         body();
         return std::nullopt;
     } catch (const platform::GameError& error) {
-        return error.number;
+        return error;
     } catch (const std::bad_alloc&) {
-        return platform::ErrOutOfMemory;
+        return platform::GameError{platform::ErrOutOfMemory, {}};
     }
+}
+
+// As above, the error's number alone.
+template <typename Body>
+std::optional<int32_t> ErrorOfSteps(Body&& body) {
+    const std::optional<platform::GameError> failure = FailureOfSteps(std::forward<Body>(body));
+    return failure ? std::optional<int32_t>(failure->number) : std::nullopt;
 }
 
 // Runs one event handler's steps; an error stops them and is reported under the

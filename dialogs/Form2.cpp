@@ -1,6 +1,7 @@
 #include "dialogs/Form2.h"
 
 #include "common/CommonModule.h"
+#include "lottery/Form1.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 #include "platform/Windows.h"
@@ -181,10 +182,8 @@ void Form2::Command3_Click() {
                                  QChar(u'\r') + QStringLiteral("よろしいですか");
         if (MsgBox(question, vbQuestionOKCancel, QStringLiteral("All Clear")) != vbOK)
             return;
-        // The save itself goes; a link that led to it stays.
-        if (FileExists(SavePlace))
-            Kill(SavePlace);
-        SessionOpen = false;
+        if (Form1* game = Form1::Instance())
+            game->Session.Wipe();
         MsgBox(QStringLiteral("消去しました。終了します"), vbInformation, QStringLiteral("完了"));
         // Ends at once: the main window does not get to write the file again.
         EndProgram();

@@ -309,7 +309,7 @@ void Form1::Form_Load() {
             return;
         Randomize();
         // Anything at the save's place is read: what is not a plain file is reported.
-        if (savefile::Present(SavePlace)) {
+        if (savefile::Present(Session.Place)) {
             ReadSaveFile();
             if (!CheckMoneyAtStartup())
                 return;
@@ -326,7 +326,7 @@ void Form1::Form_Load() {
     if (!ok)
         EndProgram();
     if (!ProgramEnded())
-        SessionOpen = true;
+        Session.Open = true;
 }
 
 void Form1::Form_Activate() {

@@ -5,6 +5,7 @@
 #include "common/CommonModule.h"
 #include "platform/Shapes.h"
 #include "platform/Surface.h"
+#include "rules/Session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,10 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace savefile {
-class GameLock;
-}
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -103,7 +100,7 @@ public:
     void ReadSaveFile();
     // Compares the money with its check text; false when the program was ended.
     bool CheckMoneyAtStartup();
-    // Finds where the save really is (SavePlace) and takes it for this game;
+    // Finds where the save really is (Session.Place) and takes it for this game;
     // false when it cannot be had: another game that is running holds it, a
     // lock no game left cannot be removed, or the folder cannot hold a save
     // (the player was told, and the program was ended).
@@ -114,11 +111,11 @@ public:
     // The game ends from outside (a shutdown, a logout, the display gone): as an
     // accepted close, without a question, a box or a window. What is in flight
     // is handed back or paid first; a save that fails keeps the earlier one and
-    // is told on standard error. The lock is given up.
+    // is told on standard error, with the system's reason. The lock is given up.
     void EndFromOutside();
-    // The money of what is in flight goes where it belongs: bought cards not
-    // drawn and a draw not yet evaluated are given back, a prize announced and
-    // the race's pool are paid, an open ending counts as closed.
+    // The money of what is in flight goes where it belongs (lottery::HandBack):
+    // the windows' state is read into its picture, and what could not be paid
+    // is told on standard error.
     void HandBackWhatIsInFlight();
 
     // ---- Mascot, settings, history, help -----------------------------------------------------
@@ -195,8 +192,8 @@ public:
     // The window's persistent surface, which holds the tiled background.
     platform::Surface Background;
 
-    // The lock on the save that this game holds for its run.
-    std::unique_ptr<savefile::GameLock> SaveLock;
+    // This run's hold on its save: its place, its lock, whether a game is open.
+    savefile::Session Session;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

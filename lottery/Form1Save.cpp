@@ -6,7 +6,7 @@
 #include "ending/Form5.h"
 #include "platform/Platform.h"
 #include "race/Form4.h"
-#include "rules/RoundRules.h"
+#include "rules/InFlight.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +21,9 @@ int32_t Form1::DecodeMoneyCheck(const QString& check) {
 }
 
 void Form1::ReadSaveFile() {
-    if (!savefile::Present(SavePlace))
+    if (!savefile::Present(Session.Place))
         return;
-    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(SavePlace));
+    savefile::SavedGame game = savefile::Decode(savefile::ReadFile(Session.Place));
     DrawCount = game.drawCount;
     SaveData = std::move(game.record);
 }
@@ -40,9 +40,7 @@ bool Form1::CheckMoneyAtStartup() {
         EndProgram();
         return false;
     }
-    // The save itself goes; a link that led to it stays.
-    if (FileExists(SavePlace))
-        Kill(SavePlace);
+    Session.Wipe();
     MsgBox(QStringLiteral("初期化されました。再び起動してください"), vbInformation, QStringLiteral("Fenyra"));
     EndProgram();
     return false;
@@ -59,13 +57,13 @@ bool Form1::LockTheSave() {
     // save is played by one game at a time, whichever folders lead to it.
     const QString place = savefile::RealPlace(SaveFilePath());
     if (!place.isEmpty())
-        SaveLock = std::make_unique<savefile::GameLock>(place);
-    const auto state = SaveLock ? SaveLock->state() : savefile::GameLock::State::Unavailable;
+        Session.Lock = std::make_unique<savefile::GameLock>(place);
+    const auto state = Session.Lock ? Session.Lock->state() : savefile::GameLock::State::Unavailable;
     switch (state) {
     case savefile::GameLock::State::Held:
-        SavePlace = place;
+        Session.Place = place;
         // Only the game that holds the save cleans up after a cut-off write.
-        savefile::RemoveLeftovers(SavePlace);
+        savefile::RemoveLeftovers(Session.Place);
         return true;
     case savefile::GameLock::State::HeldByAnother:
         // Two games on one save would each save over the other's rounds.
@@ -73,7 +71,7 @@ bool Form1::LockTheSave() {
                       QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"));
     case savefile::GameLock::State::Stuck:
         return refuse(QStringLiteral("Fenyraのロックファイルを削除できません。") + cr +
-                      QDir::toNativeSeparators(SaveLock->path()) + cr +
+                      QDir::toNativeSeparators(Session.Lock->path()) + cr +
                       QStringLiteral("このファイルを削除してから、もう一度起動してください"));
     case savefile::GameLock::State::Unavailable:
         break;
@@ -108,18 +106,15 @@ void Form1::Form_Unload(bool& cancel) {
     if (cancel)
         return;
     SaveTheGame();
-    SessionOpen = false;
+    Session.Open = false;
     EndProgram();
 }
 
 void Form1::SaveTheGame() {
     for (;;) {
-        const bool saved = RunHandler(QStringLiteral("Form1_Unload"), [this] {
-            SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
-            savefile::RemoveLeftovers(SavePlace);
-            // A failed write keeps the earlier save (see WriteFile).
-            savefile::WriteFile(SavePlace, savefile::Encode(DrawCount, SaveData));
-        });
+        // A failed write keeps the earlier save.
+        const bool saved =
+            RunHandler(QStringLiteral("Form1_Unload"), [this] { Session.Write(SaveData, DrawCount); });
         if (saved)
             return;
         // The whole session is at stake: the player may free the disk or the
@@ -135,38 +130,31 @@ void Form1::SaveTheGame() {
 }
 
 void Form1::EndFromOutside() {
-    if (SessionOpen) {
-        SessionOpen = false;
+    if (Session.Open) {
+        Session.Open = false;
         HandBackWhatIsInFlight();
-        const std::optional<int32_t> error = ErrorOfSteps([this] {
-            SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
-            savefile::RemoveLeftovers(SavePlace);
-            savefile::WriteFile(SavePlace, savefile::Encode(DrawCount, SaveData));
-        });
+        const std::optional<GameError> failure =
+            FailureOfSteps([this] { Session.Write(SaveData, DrawCount); });
         // No one is left to ask: the earlier save stays as it was.
-        if (error)
-            std::fprintf(stderr, "Fenyra: the game could not be saved to %s (error %d: %s); the earlier save is kept\n",
-                         qPrintable(QDir::toNativeSeparators(SavePlace)), *error,
-                         qPrintable(ErrorDescription(*error)));
+        if (failure)
+            std::fprintf(stderr,
+                         "Fenyra: the game could not be saved to %s (error %d: %s: %s); the earlier save is kept\n",
+                         qPrintable(QDir::toNativeSeparators(Session.Place)), failure->number,
+                         qPrintable(ErrorDescription(failure->number)), qPrintable(failure->detail));
     }
-    SaveLock.reset();
+    Session.Release();
 }
 
 void Form1::HandBackWhatIsInFlight() {
-    // Each step on its own: one that fails (an amount beyond 32 bits) changes
-    // nothing and keeps none of the others from running.
-    if (Form5::Instance())
-        lottery::EndingOver(SaveData);
-    if (Form4* race = Form4::Instance())
-        ErrorOfSteps([race] { race->PayThePoolOnEnd(); });
-    if (PrizeDue) {
-        // Announced in the result box and neither paid nor staked yet: paid as
-        // the round's prize. An ending it makes due is left for the next prize.
-        ErrorOfSteps([this] { lottery::SettleRound(SaveData, DrawCount, PrizeMoney, EndingState::NotPlayed); });
-    } else if (DrawState == DrawPhase::None || lottery::RecordedRounds(SaveData) < static_cast<size_t>(DrawCount)) {
-        // Cards bought for a draw that did not take place, or not evaluated yet:
-        // they go back with their price, and the round with them.
-        lottery::RefundBoughtCards(SaveData, Cards);
-        lottery::GiveBackUnrecordedRounds(SaveData, DrawCount);
-    }
+    // The windows' state, as the rules of the end read it.
+    lottery::InFlight inFlight;
+    inFlight.endingOpen = Form5::Instance() != nullptr;
+    if (const Form4* race = Form4::Instance())
+        inFlight.race = race->InFlight();
+    if (PrizeDue)
+        inFlight.prizeDue = PrizeMoney;
+    inFlight.drawRunning = DrawState != DrawPhase::None;
+    inFlight.boughtCards = lottery::BoughtCards(Cards);
+    for (const QString& unpaid : lottery::HandBack(SaveData, DrawCount, inFlight))
+        std::fprintf(stderr, "Fenyra: at the end, %s\n", qPrintable(unpaid));
 }

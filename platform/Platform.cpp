@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace platform {
@@ -98,14 +100,30 @@ void ShowHelpContents(QWidget* owner, const QString& helpFile) { help().showCont
 
 namespace {
 
-// A signal handler may do almost nothing: it writes the signal's number into a
-// pipe, and the event loop, which watches the other end, does the rest.
+// A signal handler may do almost nothing: it notes the first end signal and
+// writes it into a pipe, and the event loop, which watches the other end, does
+// the rest. What the end uses lives until the process ends: it may run at exit,
+// after the static objects of any file have gone.
 int g_signalPipe[2] = {-1, -1};
-std::function<void()> g_endFromOutside;
+std::function<void()>& endFromOutside() {
+    static auto* end = new std::function<void()>;
+    return *end;
+}
 bool g_endedFromOutside = false;
+// The first end signal of the run, or 0. Those after it wait for its end.
+std::atomic<int> g_firstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free atomic");
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// What each end signal did before the watch began, put back when it ends;
+// whether the watch handles it (a signal ignored when the game started stays ignored).
+struct sigaction g_before[std::size(kEndSignals)];
+bool g_handled[std::size(kEndSignals)] = {};
+bool g_watching = false;
 
 void noteSignal(int signal) {
+    int none = 0;
+    if (!g_firstSignal.compare_exchange_strong(none, signal))
+        return;  // an end has begun already: this one waits for it
     const int saved = errno;
     const auto number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
@@ -113,32 +131,51 @@ void noteSignal(int signal) {
 }
 
 void endFromOutsideOnce() {
-    if (g_endedFromOutside || !g_endFromOutside)
+    if (g_endedFromOutside || !endFromOutside())
         return;
     g_endedFromOutside = true;
-    g_endFromOutside();
+    endFromOutside()();
 }
 
-// At exit: the toolkit calls exit() once the display has gone away. (After an
-// ordinary end the game has closed already, and there is nothing left to do.)
-void endAtExit() { endFromOutsideOnce(); }
+// The end of a signal: the game's end, then the program's, by the signal.
+void endByTheFirstSignal() {
+    const int signal = g_firstSignal.load();
+    endFromOutsideOnce();
+    sys().endBySignal(signal);
+}
 
-void setSignalAction(void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    for (int signal : kEndSignals)
-        ::sigaction(signal, &action, nullptr);
+// At exit: the toolkit calls exit() once the display has gone away, and main()
+// returns after the close. A signal that came while no event loop could take
+// it (during the close's own save, or during this end) still ends the program,
+// by the signal, once the game is saved and its lock given up.
+void endAtExit() {
+    if (!g_watching)
+        return;
+    endFromOutsideOnce();
+    if (const int signal = g_firstSignal.load())
+        sys().endBySignal(signal);
+}
+
+void forgetSignals() {
+    unsigned char pending = 0;
+    while (g_signalPipe[0] >= 0 && ::read(g_signalPipe[0], &pending, 1) == 1) {
+    }
+    g_firstSignal = 0;
 }
 
 }  // namespace
 
 void WatchEndsFromOutside(std::function<void()> end) {
-    g_endFromOutside = std::move(end);
+    endFromOutside() = std::move(end);
     g_endedFromOutside = false;
-    if (!g_endFromOutside) {
-        setSignalAction(SIG_DFL, 0);
+    if (!endFromOutside()) {
+        if (g_watching) {
+            for (size_t i = 0; i < std::size(kEndSignals); ++i)
+                if (g_handled[i])
+                    ::sigaction(kEndSignals[i], &g_before[i], nullptr);
+        }
+        g_watching = false;
+        forgetSignals();
         return;
     }
     if (g_signalPipe[0] < 0) {
@@ -150,15 +187,31 @@ void WatchEndsFromOutside(std::function<void()> end) {
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             unsigned char signal = 0;
-            if (::read(g_signalPipe[0], &signal, 1) != 1)
+            if (::read(g_signalPipe[0], &signal, 1) != 1 || g_firstSignal.load() == 0)
                 return;
-            endFromOutsideOnce();
-            sys().endBySignal(signal);
+            endByTheFirstSignal();
         });
         std::atexit(endAtExit);
     }
-    // Reset to the default on delivery: a second signal ends the program at once.
-    setSignalAction(noteSignal, SA_RESTART | SA_RESETHAND);
+    if (g_watching)
+        return;
+    forgetSignals();
+    // The handler stays for the whole watch: a second signal, of any kind, is
+    // noted and waits. Only the first ends the program, once the game is saved.
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kEndSignals)
+        sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        ::sigaction(kEndSignals[i], nullptr, &g_before[i]);
+        // As nohup, or a shell starting a job in the background, asked.
+        g_handled[i] = g_before[i].sa_handler != SIG_IGN;
+        if (g_handled[i])
+            ::sigaction(kEndSignals[i], &action, nullptr);
+    }
+    g_watching = true;
 }
 
 }  // namespace platform

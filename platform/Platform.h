@@ -128,8 +128,14 @@ void Kill(const QString& path);
 // `end` runs once, for the first of them, on the game's thread: from the event
 // loop for a signal, whatever box, menu or window is open, and at exit for the
 // display. It must open no window and no box. After it the program ends: by the
-// signal (System::endBySignal), or as the exit goes on. A second signal of the
-// same kind while `end` runs ends the program at once. nullptr stops watching.
+// signal (System::endBySignal), or as the exit goes on.
+// - Once an end signal has come, more of them, of any kind, wait: the program
+//   ends by the first, after `end` (only SIGKILL ends it sooner).
+// - A signal that comes when no event loop can take it (during the close's own
+//   save, or the end at exit) ends the program by it at exit, after `end`.
+// - A signal that is ignored when the watch begins (nohup, a shell's background
+//   job) stays ignored.
+// nullptr stops watching, and puts back what each signal did before.
 void WatchEndsFromOutside(std::function<void()> end);
 
 // ---- Help viewer ----------------------------------------------------------------------

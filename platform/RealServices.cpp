@@ -212,18 +212,21 @@ public:
     }
 };
 
-// Made before main() starts, so that they outlive whatever runs at exit: the
-// game's end when the display goes away still draws the money check's filler.
-QtDialogs g_dialogs;
-ClockRandom g_random;
-QtScreen g_screen;
-QtSystem g_system;
-
 }  // namespace
 
-Dialogs& RealDialogs() { return g_dialogs; }
-RandomSource& RealRandom() { return g_random; }
-Screen& RealScreen() { return g_screen; }
-System& RealSystem() { return g_system; }
+// Made on first use and never destroyed, so that they outlive whatever runs at
+// exit, in whatever order static objects are built and destroyed: the game's end
+// when the display goes away still draws the money check's filler, and an end
+// by a signal still ends the program through the system.
+template <typename Service>
+Service& lasting() {
+    static auto* service = new Service;
+    return *service;
+}
+
+Dialogs& RealDialogs() { return lasting<QtDialogs>(); }
+RandomSource& RealRandom() { return lasting<ClockRandom>(); }
+Screen& RealScreen() { return lasting<QtScreen>(); }
+System& RealSystem() { return lasting<QtSystem>(); }
 
 }  // namespace platform

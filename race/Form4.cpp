@@ -9,6 +9,7 @@
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -258,9 +259,7 @@ void Form4::Timer1_Timer() {
             if (x <= race::FinishX) {
                 // The race ends before the result box waits for the player.
                 Timer1->stop();
-                Winner = static_cast<uint8_t>(i);
                 Haitou(static_cast<uint8_t>(i));
-                Winner.reset();
                 Racing = RaceState::Betting;
                 Tick = 0;
                 BGameCla();
@@ -293,32 +292,23 @@ void Form4::VoidRace() {
 void Form4::Haitou(uint8_t winner) {
     RunHandler(QStringLiteral("Form4.Haitou"), [this, winner] {
         const int32_t bet = At(Bets, winner);
+        const float odds = At(Odds, winner);
+        const int32_t payout = bet == 0 ? 0 : race::Payout(odds, bet);
+        // From here the stakes are spent and the payout is due until it is in the
+        // pool, or found not to fit there.
+        PayoutDue = payout;
+        const auto settled = qScopeGuard([this] { PayoutDue.reset(); });
         if (bet == 0) {
             MsgBox(race::LossText(), vbOKOnly, QStringLiteral("ボーナス結果"));
             return;
         }
-        const float odds = At(Odds, winner);
-        const int32_t payout = race::Payout(odds, bet);
         MsgBox(race::WinText(winner, bet, odds, payout), vbOKOnly, QStringLiteral("おめでとう"));
         PrizeMoney = Add32(PrizeMoney, payout);
         UpdateLabel();
     });
 }
 
-void Form4::PayThePoolOnEnd() {
-    int32_t pool = PrizeMoney;
-    if (Winner) {
-        // The result is out: the bets are spent, and a bet on the winner pays.
-        const int32_t bet = At(Bets, *Winner);
-        if (bet != 0)
-            pool = Add32(pool, race::Payout(At(Odds, *Winner), bet));
-    } else {
-        for (int32_t bet : Bets)
-            pool = Add32(pool, bet);
-    }
-    // An ending the pool makes due is left for the next prize: there is no time to show it.
-    lottery::SettleRound(SaveData, DrawCount, pool, EndingState::NotPlayed);
-}
+lottery::RaceInFlight Form4::InFlight() const { return {PrizeMoney, Bets, PayoutDue}; }
 
 // ---- Leaving ------------------------------------------------------------------------------------
 

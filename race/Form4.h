@@ -5,6 +5,7 @@
 
 #include "platform/Shapes.h"
 #include "platform/Surface.h"
+#include "rules/InFlight.h"
 #include "rules/RaceRules.h"
 
 #include <QAction>
@@ -50,12 +51,13 @@ public:
     void BGameCla();
     void Draw(uint8_t lane, uint8_t frame, int16_t x);
     void UpdateLabel();
+    // The race's result: its box, and a bet on the winner's payout added to the
+    // pool. From the result on, until the payout is in the pool (or found not to
+    // fit), PayoutDue holds it.
     void Haitou(uint8_t winner);
-    // The game ends from outside while the race window is open: bets still
-    // standing go back to the pool (a race whose result is being shown pays as
-    // the result says), and the pool is paid as leaving pays it. No box, no
-    // window: only the money moves.
-    void PayThePoolOnEnd();
+    // What the race has in flight, for an end from outside: the pool, the stakes,
+    // and the payout of a result that is being shown.
+    lottery::RaceInFlight InFlight() const;
 
     // ---- Window size and place in twips ---------------------------------------------------
     int WidthTwips() const;
@@ -77,7 +79,7 @@ public:
     std::array<int16_t, 5> Speeds{};       // last-stretch step range: 8 favourite, 5 others
     int16_t TileX = 0;                     // this race's ground tile in the sprite sheet
     float BarStep = 0.0f;                  // pixels of betting bar per tick
-    std::optional<uint8_t> Winner;         // the winner while the race's result is being paid
+    std::optional<int32_t> PayoutDue;      // the result is out: the winner's payout (0 for none), not yet in the pool
 
     // ---- Controls ---------------------------------------------------------------------------
     platform::PictureBox* Picture3 = nullptr;     // betting-time bar

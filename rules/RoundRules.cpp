@@ -62,12 +62,28 @@ bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState
 
 void EndingOver(SaveRecord& save) { save.EndingState = EndingState::Played; }
 
-void RefundBoughtCards(SaveRecord& save, const int16_t (&cards)[5][CardCount]) {
-    long long money = save.Money;
+int BoughtCards(const int16_t (&cards)[5][CardCount]) {
+    int bought = 0;
     for (int i = 0; i < CardCount; ++i)
-        money += cards[0][i] != 0 ? CardPrice : 0;
+        bought += cards[0][i] != 0 ? 1 : 0;
+    return bought;
+}
+
+void RefundCards(SaveRecord& save, int boughtCards) {
+    const long long money = static_cast<long long>(save.Money) + static_cast<long long>(CardPrice) * boughtCards;
     if (money <= std::numeric_limits<int32_t>::max())
         save.Money = static_cast<int32_t>(money);
+}
+
+void RefundBoughtCards(SaveRecord& save, const int16_t (&cards)[5][CardCount]) {
+    RefundCards(save, BoughtCards(cards));
+}
+
+void AddToRoundPrize(SaveRecord& save, int16_t drawCount, int32_t amount) {
+    int32_t& winnings = At(save.Winnings, static_cast<long long>(drawCount) - 1);
+    const int32_t money = Add32(save.Money, amount);
+    winnings = Add32(winnings, amount);
+    save.Money = money;
 }
 
 size_t RecordedRounds(const SaveRecord& save) {

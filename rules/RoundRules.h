@@ -64,10 +64,20 @@ bool SettleRound(SaveRecord& save, int16_t drawCount, int32_t prize, EndingState
 // The ending has been played (or closed early): it never starts again.
 void EndingOver(SaveRecord& save);
 
+// The cards bought: those whose slots are set, hits included.
+int BoughtCards(const int16_t (&cards)[5][CardCount]);
+
 // A draw that could not be played gives the cards bought for it back with their
-// price: CardPrice for every bought card (one whose slots are set, hits included)
-// goes back to Money. Should that lie beyond a 32-bit amount, Money stays as it is.
+// price: CardPrice for every bought card goes back to Money. Should that lie
+// beyond a 32-bit amount, Money stays as it is.
+void RefundCards(SaveRecord& save, int boughtCards);
 void RefundBoughtCards(SaveRecord& save, const int16_t (&cards)[5][CardCount]);
+
+// More prize for the round numbered drawCount, settled already: Money and the
+// round's Winnings both grow by amount, or neither does (error 6 when either
+// would lie beyond a 32-bit amount, error 9 when the history does not hold the
+// round).
+void AddToRoundPrize(SaveRecord& save, int16_t drawCount, int32_t amount);
 
 // The rounds that the history holds: those that all four arrays hold.
 size_t RecordedRounds(const SaveRecord& save);

@@ -323,7 +323,8 @@ void WriteFile(const QString& place, const QByteArray& bytes) {
     // A save the player made read-only is not replaced behind the player's back.
     if (save.exists() && (!save.isFile() || !(save.permissions() & QFileDevice::WriteOwner) ||
                           ::access(QFile::encodeName(save.filePath()).constData(), W_OK) != 0))
-        Raise(platform::ErrPathFileAccess, save.filePath());
+        Raise(platform::ErrPathFileAccess, save.isFile() ? QString::fromLocal8Bit(std::strerror(EACCES))
+                                                         : QStringLiteral("not a plain file"));
     // The new save is written beside the old one under a name of the game's own,
     // made durable, and only then put in the old one's place in one step.
     QTemporaryFile file(save.dir().filePath(save.fileName() + kTemporaryMark + QStringLiteral("XXXXXX")));
@@ -505,18 +506,18 @@ QString Code(int k) {
     return QString::fromLatin1(code, 2);
 }
 
-namespace {
-// Made before main() starts, so that it outlives whatever runs at exit (the
-// game's end when the display goes away writes a check text).
-const Table kGameTable = [] {
-    Table codes;
-    for (int k = 0; k < 100; ++k)
-        codes[static_cast<size_t>(k)] = Code(k);
-    return codes;
-}();
-}  // namespace
-
-const Table& GameTable() { return kGameTable; }
+// Made on first use and never destroyed, so that it outlives whatever runs at
+// exit, in whatever order static objects are built and destroyed (the game's
+// end when the display goes away writes a check text).
+const Table& GameTable() {
+    static const auto* table = new Table([] {
+        Table codes;
+        for (int k = 0; k < 100; ++k)
+            codes[static_cast<size_t>(k)] = Code(k);
+        return codes;
+    }());
+    return *table;
+}
 
 QString NegativeMark() { return QStringLiteral("-="); }
 

@@ -5,6 +5,7 @@
 #   install-deps.sh test   that, and what the tests need: the virtual X server and
 #                          the X library of the walkthrough, xdotool that finds
 #                          the real program's windows and presses its keys,
+#                          strace that slows or fails the real program's saves,
 #                          the sound server of
 #                          the sound test, clang with its sanitizer and fuzzer
 #                          runtime, and Google Benchmark
@@ -17,7 +18,7 @@ play=(
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 tests=(
-  xvfb xauth libxcb1-dev xdotool
+  xvfb xauth libxcb1-dev xdotool strace
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev

@@ -206,6 +206,15 @@ const Scene kScenes[] = {
          g.runTheRaceTo(0);
          return Saved{9800 + 1500 + payout, 1, 1500 + payout};
      }},
+    {"the race's result open, a pool near 2^31 and a payout beyond it: the pool is paid", [](Game& g) {
+         g.playRound({kFourHits});
+         g.bet(0, 2500);
+         // A pool compounded over many races, with room for the money beside it.
+         PrizeMoney = 2147470000;
+         g.endWhileOpen(QStringLiteral("おめでとう"));
+         g.runTheRaceTo(0);
+         return Saved{9800 + 2147470000, 1, 2147470000};
+     }},
     {"the race's result open, the bet lost", [](Game& g) {
          g.playRound({kFourHits});
          g.bet(1, 1000);
@@ -264,6 +273,10 @@ private slots:
     void nothingIsSavedBeforeTheGameHasStartedOrAfterItEnded();
     void aSignalEndsTheGameUnderARealBox_data();
     void aSignalEndsTheGameUnderARealBox();
+    void laterSignalsWaitForTheEndOfTheFirst_data();
+    void laterSignalsWaitForTheEndOfTheFirst();
+    void aSignalIgnoredAtStartStaysIgnored_data();
+    void aSignalIgnoredAtStartStaysIgnored();
     void cleanup();
 };
 
@@ -289,7 +302,7 @@ void TestEndsFromOutside::whatIsInFlightIsHandedBackOrPaid() {
         return;
 
     QVERIFY(game.ended);
-    QVERIFY(!SessionOpen);
+    QVERIFY(!game.form().Session.Open);
     QVERIFY2(QFile::exists(game.doubles().saveFile()), "the game was saved");
     const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.doubles().saveFile()));
     QCOMPARE(saved.record.Money, expected.money);
@@ -318,7 +331,7 @@ void TestEndsFromOutside::aSaveThatFailsKeepsTheEarlierOne() {
     // A save the player made read-only is never replaced.
     QVERIFY(QFile::setPermissions(main.doubles.saveFile(), QFileDevice::ReadOwner));
     main.start();
-    QVERIFY(SessionOpen);
+    QVERIFY(main.form().Session.Open);
     SaveData.Money = 4321;
 
     main.form().EndFromOutside();
@@ -414,6 +427,94 @@ void TestEndsFromOutside::aSignalEndsTheGameUnderARealBox() {
     QCOMPARE(saved.record.Money, 10000);
     QCOMPARE(saved.drawCount, int16_t{0});
     QVERIFY(!QFile::exists(lockOf(game.doubles())));
+}
+
+void TestEndsFromOutside::laterSignalsWaitForTheEndOfTheFirst_data() {
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("SIGTERM twice") << QList<int>{SIGTERM, SIGTERM};
+    QTest::newRow("SIGHUP twice: the terminal closed under its shell")
+        << QList<int>{SIGHUP, SIGHUP, SIGHUP};
+    QTest::newRow("SIGINT twice: Ctrl+C pressed again") << QList<int>{SIGINT, SIGINT};
+    QTest::newRow("one of each kind") << QList<int>{SIGHUP, SIGTERM, SIGINT};
+}
+
+// Real signals, one right after the other: the later ones neither end the
+// program at once nor run the end again; the end runs once, for the first, and
+// the program ends by the first.
+void TestEndsFromOutside::laterSignalsWaitForTheEndOfTheFirst() {
+    QFETCH(QList<int>, sent);
+    Game game;
+    BuyCard(game.form(), 1, kNoHit);
+    int ends = 0;
+    platform::WatchEndsFromOutside([&ends] {
+        ++ends;
+        Form1::Instance()->EndFromOutside();
+    });
+
+    for (int signal : sent)
+        ::kill(::getpid(), signal);
+    QTRY_COMPARE(game.doubles().system.signalEnds, QList<int>{sent.first()});
+    QCoreApplication::processEvents();
+
+    QCOMPARE(ends, 1);
+    QCOMPARE(game.doubles().system.signalEnds, QList<int>{sent.first()});
+    QCOMPARE(savefile::Decode(ReadBytes(game.doubles().saveFile())).record.Money, 10000);
+    QVERIFY(!QFile::exists(lockOf(game.doubles())));
+}
+
+namespace {
+int g_ownHandlerCalls = 0;
+void ownHandler(int) { ++g_ownHandlerCalls; }
+}  // namespace
+
+void TestEndsFromOutside::aSignalIgnoredAtStartStaysIgnored_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignored");  // before the watch: ignored, or a handler of its own
+    for (const auto& [signal, name] : {std::pair{SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}}) {
+        QTest::addRow("%s ignored (nohup, a script's background job)", name) << signal << true;
+        QTest::addRow("%s with a handler of its own", name) << signal << false;
+    }
+}
+
+// As nohup and a shell's background job leave it: a signal ignored when the
+// watch begins stays ignored while it watches, and the game goes on. One that
+// was not is watched, and turning the watch off puts back what it did before.
+void TestEndsFromOutside::aSignalIgnoredAtStartStaysIgnored() {
+    QFETCH(int, signal);
+    QFETCH(bool, ignored);
+    struct sigaction original {};
+    ::sigaction(signal, nullptr, &original);
+    struct sigaction before {};
+    before.sa_handler = ignored ? SIG_IGN : ownHandler;
+    sigemptyset(&before.sa_mask);
+    ::sigaction(signal, &before, nullptr);
+    const auto handlerNow = [signal] {
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+
+    Game game;
+    platform::WatchEndsFromOutside([] { Form1::Instance()->EndFromOutside(); });
+    if (ignored) {
+        QVERIFY(handlerNow() == SIG_IGN);
+        ::kill(::getpid(), signal);
+        QTest::qWait(50);
+        QVERIFY(game.doubles().system.signalEnds.isEmpty());
+        QVERIFY(game.form().Session.Open);
+        QVERIFY(QFile::exists(lockOf(game.doubles())));
+    } else {
+        QVERIFY(handlerNow() != ownHandler && handlerNow() != SIG_IGN && handlerNow() != SIG_DFL);
+    }
+
+    platform::WatchEndsFromOutside(nullptr);
+    QVERIFY(handlerNow() == before.sa_handler);
+    if (!ignored) {
+        g_ownHandlerCalls = 0;
+        ::kill(::getpid(), signal);
+        QCOMPARE(g_ownHandlerCalls, 1);
+    }
+    ::sigaction(signal, &original, nullptr);
 }
 
 QTEST_MAIN(TestEndsFromOutside)

@@ -3,6 +3,7 @@
 // one-million mark, giving back a round that was never recorded and the price
 // of the cards of a draw that could not be played.
 #include "common/CommonModule.h"
+#include "rules/InFlight.h"
 #include "rules/RoundRules.h"
 #include "platform/Errors.h"
 
@@ -12,6 +13,7 @@
 
 using Counts5 = std::array<int, 5>;
 Q_DECLARE_METATYPE(Counts5)
+Q_DECLARE_METATYPE(lottery::InFlight)
 
 namespace {
 
@@ -69,6 +71,8 @@ private slots:
     void giveBackUnrecordedRounds();
     void refundBoughtCards_data();
     void refundBoughtCards();
+    void whatAnEndHandsBack_data();
+    void whatAnEndHandsBack();
 };
 
 // ---- Hits and prizes --------------------------------------------------------------------------
@@ -313,6 +317,92 @@ void TestRoundRules::refundBoughtCards() {
     expected.Money = moneyAfter;
     lottery::RefundBoughtCards(save, board.cards);
     QCOMPARE(save, expected);
+}
+
+// ---- What an end from outside hands back ------------------------------------------------------
+
+namespace {
+lottery::InFlight raceWith(int32_t pool, const std::array<int32_t, 5>& bets, std::optional<int32_t> payoutDue) {
+    lottery::InFlight inFlight;
+    inFlight.race = lottery::RaceInFlight{pool, bets, payoutDue};
+    return inFlight;
+}
+}  // namespace
+
+void TestRoundRules::whatAnEndHandsBack_data() {
+    QTest::addColumn<lottery::InFlight>("inFlight");
+    QTest::addColumn<int>("money");
+    QTest::addColumn<int>("drawCount");     // two rounds are recorded
+    QTest::addColumn<int>("moneyAfter");
+    QTest::addColumn<int>("drawCountAfter");
+    QTest::addColumn<int>("lastWinnings");  // of the second round, 0 before
+    QTest::addColumn<int>("endingAfter");
+    QTest::addColumn<int>("unpaid");        // steps told as not paid
+
+    lottery::InFlight cardsBought;
+    cardsBought.boughtCards = 3;
+    lottery::InFlight drawNotRecorded;
+    drawNotRecorded.drawRunning = true;
+    drawNotRecorded.boughtCards = 2;
+    lottery::InFlight resultWithoutPrize;
+    resultWithoutPrize.drawRunning = true;
+    resultWithoutPrize.boughtCards = 1;
+    lottery::InFlight prizeAnnounced = resultWithoutPrize;
+    prizeAnnounced.prizeDue = 400;
+    lottery::InFlight endingOpen;
+    endingOpen.endingOpen = true;
+
+    QTest::newRow("nothing in flight") << lottery::InFlight{} << 10000 << 2 << 10000 << 2 << 0 << 0 << 0;
+    QTest::newRow("cards bought, not drawn: their price comes back")
+        << cardsBought << 9400 << 2 << 10000 << 2 << 0 << 0 << 0;
+    QTest::newRow("a draw not recorded yet: the cards and the round go back")
+        << drawNotRecorded << 9600 << 3 << 10000 << 2 << 0 << 0 << 0;
+    QTest::newRow("the result of a round without a prize: the round counts")
+        << resultWithoutPrize << 9800 << 2 << 9800 << 2 << 0 << 0 << 0;
+    QTest::newRow("a prize announced is paid") << prizeAnnounced << 9800 << 2 << 10200 << 2 << 400 << 0 << 0;
+    QTest::newRow("a prize that reaches a million leaves the ending for later")
+        << prizeAnnounced << 999800 << 2 << 1000200 << 2 << 400 << 0 << 0;
+    QTest::newRow("an open ending counts as closed") << endingOpen << 1000000 << 2 << 1000000 << 2 << 0 << 1 << 0;
+    QTest::newRow("the betting time: the stakes go back to the pool")
+        << raceWith(1500, {1000, 0, 0, 0, 500}, std::nullopt) << 9800 << 2 << 12800 << 2 << 3000 << 0 << 0;
+    QTest::newRow("the result out, the bet on the winner: the stakes are spent, the payout paid")
+        << raceWith(1500, {1000, 0, 0, 0, 500}, 3000) << 9800 << 2 << 14300 << 2 << 4500 << 0 << 0;
+    QTest::newRow("the result out, the bet lost") << raceWith(1500, {0, 1000, 0, 0, 0}, 0) << 9800 << 2 << 11300 << 2
+                                                  << 1500 << 0 << 0;
+    // The pool is paid on its own; the payout that does not fit beside it is told.
+    QTest::newRow("a pool near 2^31 and a payout beyond it: the pool is paid")
+        << raceWith(2147000000, {1000, 0, 0, 0, 0}, 600000) << 9800 << 2 << 2147009800 << 2 << 2147000000 << 0 << 1;
+    QTest::newRow("a payout that fits the pool but not the money") << raceWith(100000000, {1000, 0, 0, 0, 0}, 50000000)
+                                                                    << 2000000000 << 2 << 2100000000 << 2 << 100000000
+                                                                    << 0 << 1;
+    QTest::newRow("a pool beyond the money: nothing of it is paid, the payout is")
+        << raceWith(200000000, {1000, 0, 0, 0, 0}, 100) << 2000000000 << 2 << 2000000100 << 2 << 100 << 0 << 1;
+}
+
+void TestRoundRules::whatAnEndHandsBack() {
+    QFETCH(lottery::InFlight, inFlight);
+    QFETCH(int, money);
+    QFETCH(int, drawCount);
+    QFETCH(int, moneyAfter);
+    QFETCH(int, drawCountAfter);
+    QFETCH(int, lastWinnings);
+    QFETCH(int, endingAfter);
+    QFETCH(int, unpaid);
+    SaveRecord save = historyOf(2, 2, 2, 2);
+    save.Winnings = {400, 0};
+    save.Money = money;
+    auto count = int16_t(drawCount);
+
+    const QStringList told = lottery::HandBack(save, count, inFlight);
+
+    QCOMPARE(save.Money, moneyAfter);
+    QCOMPARE(int(count), drawCountAfter);
+    QCOMPARE(lottery::RecordedRounds(save), size_t(2));
+    QCOMPARE(save.Winnings, (std::vector<int32_t>{400, lastWinnings}));
+    QCOMPARE(int(save.EndingState), endingAfter);
+    QCOMPARE(told.size(), unpaid);
+    for (const QString& line : told)
+        QVERIFY2(line.contains(QStringLiteral("was not paid")), qPrintable(line));
 }
 
 QTEST_MAIN(TestRoundRules)

@@ -11,13 +11,19 @@
 #include "support/Files.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"
+#include "support/XWindows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QtTest>
 #include <csignal>
+#include <functional>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -60,25 +66,62 @@ public:
     QString lock() const { return folder.filePath(QStringLiteral(".Save.ini.lock")); }
     void onDisplay(const QString& display) { display_ = display; }
 
-    bool start() {
+    // Starts the game; through `launcher` when one is given (nohup, a shell,
+    // strace), whose arguments name the game as {game}.
+    bool start(const QStringList& launcher = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display_);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder.path());
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program_, {});
-        return process.waitForStarted(kWait);
+        process.setProcessChannelMode(tellsOnStderr ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+        QStringList arguments = launcher;
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("{game}"), program_);
+        if (arguments.isEmpty())
+            process.start(program_, {});
+        else
+            process.start(arguments.takeFirst(), arguments);
+        if (!process.waitForStarted(kWait))
+            return false;
+        pid_ = launcher.isEmpty() ? process.processId() : 0;
+        return true;
     }
+    // The game's own process: the one started, or the one a launcher started.
+    qint64 pid() {
+        QElapsedTimer waited;
+        waited.start();
+        while (pid_ == 0 && waited.elapsed() < kWait) {
+            pid_ = gameBelow(process.processId());
+            if (pid_ == 0)
+                QTest::qWait(20);
+        }
+        return pid_;
+    }
+    // The game started some other way (from a shell on a terminal).
+    void adopt(qint64 below) {
+        QElapsedTimer waited;
+        waited.start();
+        while (pid_ == 0 && waited.elapsed() < kWait) {
+            pid_ = gameBelow(below);
+            if (pid_ == 0)
+                QTest::qWait(20);
+        }
+    }
+    bool running() { return pid_ != 0 && ::kill(static_cast<pid_t>(pid_), 0) == 0 && !zombie(); }
+    QString program() const { return program_; }
+    // Its standard error is kept for the test to read.
+    bool tellsOnStderr = false;
+
     // The visible window of the game whose title is `title`; empty when none came.
     // (Titles are compared here: xdotool's own matching is loose, and takes a
     // window whose title it cannot read for others.)
     QString window(const QString& title) {
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(process.processId()), QStringLiteral("--name"), QStringLiteral(".")};
+                                    QString::number(pid()), QStringLiteral("--name"), QStringLiteral(".")};
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < kWait && process.state() == QProcess::Running) {
+        while (waited.elapsed() < kWait && running()) {
             const QStringList found = xdotool(display_, search).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : found) {
                 if (xdotool(display_, {QStringLiteral("getwindowname"), id}) == title)
@@ -99,8 +142,33 @@ public:
     QProcess process;
 
 private:
+    // The process at or below `top` whose program is this game's copy.
+    qint64 gameBelow(qint64 top) const {
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(top)).symLinkTarget() == program_)
+            return top;
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(top));
+        if (!children.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            if (child.trimmed().isEmpty())
+                continue;
+            if (const qint64 found = gameBelow(child.trimmed().toLongLong()))
+                return found;
+        }
+        return 0;
+    }
+    bool zombie() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype after = line.lastIndexOf(')');
+        return after < 0 || line.mid(after + 2, 1) == "Z";
+    }
+
     QString program_;
     QString display_;
+    qint64 pid_ = 0;
 };
 
 // An X server of the test's own, on the first free display from :60.
@@ -134,6 +202,57 @@ public:
     QProcess server;
 };
 
+// A timing that loses the session only now and then is tried this many times.
+constexpr int kTries = 5;
+
+// The game through strace: every fsync (the save's) slowed by `ms`.
+QStringList slowSaves(int ms) {
+    return {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+            QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=fsync"), QStringLiteral("-e"),
+            QStringLiteral("inject=fsync:delay_enter=%1").arg(ms * 1000), QStringLiteral("{game}")};
+}
+
+// The close box of the game's main window clicked, again while nothing came of
+// it (a request that a loaded machine's window system lost), until `done`.
+bool closeUntil(const QString& window, const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kWait) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        SendDeleteWindow(c, window.toUInt());
+        xcb_disconnect(c);
+        QElapsedTimer click;
+        click.start();
+        while (click.elapsed() < 2000) {
+            if (done())
+                return true;
+            QTest::qWait(20);
+        }
+    }
+    return false;
+}
+
+// The close's save has begun: its temporary file stands beside the save.
+bool closeIsSaving(const RealGame& game) {
+    return !QDir(game.folder.path())
+                .entryList({QStringLiteral("Save.ini.fenyra-tmp-*")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+
+// The game has ended by `signal` (or by `orSignal`, when two kinds were sent),
+// its game saved (a new game's 10,000 yen) and its lock given up.
+void expectSavedAndEndedBy(RealGame& game, int signal, int orSignal = 0) {
+    QVERIFY(game.ended());
+    QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+    if (game.process.exitCode() != orSignal)
+        QCOMPARE(game.process.exitCode(), signal);
+    QVERIFY2(QFile::exists(game.save()), "the game was saved");
+    const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.save()));
+    QCOMPARE(saved.record.Money, 10000);
+    QCOMPARE(saved.drawCount, int16_t{0});
+    QVERIFY(!QFile::exists(game.lock()));
+}
+
 }  // namespace
 
 class TestProgramEnds : public QObject {
@@ -146,6 +265,14 @@ private slots:
     void theTamperQuestion_data();
     void theTamperQuestion();
     void aFolderTheGameCannotWriteIsToldAtStart();
+    void closingTheTerminalThatStartedTheGameSavesIt();
+    void signalsAMillisecondApartEndByTheFirst_data();
+    void signalsAMillisecondApartEndByTheFirst();
+    void aSignalDuringTheEndsOwnSaveWaits();
+    void aSignalDuringTheClosesOwnSaveEndsByIt();
+    void aSaveThatFailsAtTheEndSaysWhy();
+    void aSignalIgnoredWhenTheGameStartedStaysIgnored_data();
+    void aSignalIgnoredWhenTheGameStartedStaysIgnored();
 };
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
@@ -159,13 +286,7 @@ void TestProgramEnds::aSignalSavesTheGameAndEndsByIt() {
 
     ::kill(static_cast<pid_t>(game.process.processId()), signal);
 
-    QVERIFY(game.ended());
-    QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
-    QVERIFY2(QFile::exists(game.save()), "the game was saved");
-    const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.save()));
-    QCOMPARE(saved.record.Money, 10000);
-    QCOMPARE(saved.drawCount, int16_t{0});
-    QVERIFY(!QFile::exists(game.lock()));
+    expectSavedAndEndedBy(game, signal);
 }
 
 void TestProgramEnds::theXServerGoingAwaySavesTheGame_data() {
@@ -255,6 +376,158 @@ void TestProgramEnds::aFolderTheGameCannotWriteIsToldAtStart() {
     QCOMPARE(game.process.exitCode(), 0);
     readOnly.release();
     QCOMPARE(QDir(game.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+// The game run from an interactive shell on a terminal of the test's own, as
+// its foreground job, and the terminal closed: the shell passes SIGHUP on to
+// its job, and the kernel sends the job another as the shell ends, a moment
+// later. The game is saved, gives up its lock and ends by SIGHUP.
+void TestProgramEnds::closingTheTerminalThatStartedTheGameSavesIt() {
+    for (int attempt = 0; attempt < kTries && !QTest::currentTestFailed(); ++attempt) {
+        RealGame game;
+        const QByteArray folder = QFile::encodeName(game.folder.path());
+        int terminal = -1;
+        const pid_t shell = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(shell >= 0);
+        if (shell == 0) {
+            if (::chdir(folder.constData()) == 0)
+                ::execlp("bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // What the terminal shows is read and dropped, so that nothing waits to write to it.
+        auto* shown = new QSocketNotifier(terminal, QSocketNotifier::Read);
+        QObject::connect(shown, &QSocketNotifier::activated, [terminal, shown] {
+            char text[4096];
+            if (::read(terminal, text, sizeof text) <= 0)
+                shown->setEnabled(false);
+        });
+        // The job is a small script that notes how the game ended; the shell
+        // catches SIGHUP itself, so the game does not inherit it ignored.
+        const QByteArray command = "QT_QPA_PLATFORM=xcb sh -c 'trap : HUP; ./fenyra; echo $? > exit-status'\n";
+        QCOMPARE(::write(terminal, command.constData(), static_cast<size_t>(command.size())), command.size());
+        game.adopt(shell);
+        const bool started = !game.window(kMainTitle).isEmpty();
+
+        delete shown;
+        ::close(terminal);
+        int status = 0;
+        QCOMPARE(::waitpid(shell, &status, 0), shell);
+        QVERIFY(started);
+        const QString exitStatus = game.folder.filePath(QStringLiteral("exit-status"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(exitStatus).size() > 0, kWait);
+        QCOMPARE(ReadBytes(exitStatus).trimmed(), QByteArray::number(128 + SIGHUP));
+        QVERIFY2(QFile::exists(game.save()), "the game was saved");
+        QCOMPARE(savefile::Decode(ReadBytes(game.save())).record.Money, 10000);
+        QVERIFY(!QFile::exists(game.lock()));
+    }
+}
+
+void TestProgramEnds::signalsAMillisecondApartEndByTheFirst_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("SIGTERM twice") << int(SIGTERM) << int(SIGTERM);
+    QTest::newRow("SIGINT twice: Ctrl+C pressed twice") << int(SIGINT) << int(SIGINT);
+    QTest::newRow("SIGHUP, then SIGTERM") << int(SIGHUP) << int(SIGTERM);
+}
+
+// Once an end from outside has begun, a second signal waits for it.
+void TestProgramEnds::signalsAMillisecondApartEndByTheFirst() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    for (int attempt = 0; attempt < kTries && !QTest::currentTestFailed(); ++attempt) {
+        RealGame game;
+        QVERIFY(game.start());
+        QVERIFY(!game.window(kMainTitle).isEmpty());
+
+        ::kill(static_cast<pid_t>(game.pid()), first);
+        ::usleep(1000);
+        ::kill(static_cast<pid_t>(game.pid()), second);
+
+        // Two kinds sent at once may be taken in either order, by two threads:
+        // the program ends by the one it took first.
+        expectSavedAndEndedBy(game, first, second);
+    }
+}
+
+// More signals while the end's own save is being made durable (its fsync held
+// up) wait for it; the program ends by the first.
+void TestProgramEnds::aSignalDuringTheEndsOwnSaveWaits() {
+    RealGame game;
+    QVERIFY(game.start(slowSaves(1500)));
+    QVERIFY(!game.window(kMainTitle).isEmpty());
+
+    ::kill(static_cast<pid_t>(game.pid()), SIGTERM);
+    QTest::qWait(400);
+    ::kill(static_cast<pid_t>(game.pid()), SIGTERM);
+    ::kill(static_cast<pid_t>(game.pid()), SIGINT);
+
+    expectSavedAndEndedBy(game, SIGTERM);
+}
+
+// The player closes the game, and a signal comes while the close saves: the
+// close's save stands, and the program ends by the signal, not with status 0.
+void TestProgramEnds::aSignalDuringTheClosesOwnSaveEndsByIt() {
+    RealGame game;
+    QVERIFY(game.start(slowSaves(1500)));
+    const QString main = game.window(kMainTitle);
+    QVERIFY(!main.isEmpty());
+
+    QVERIFY(closeUntil(main, [&game] { return closeIsSaving(game); }));
+    ::kill(static_cast<pid_t>(game.pid()), SIGTERM);
+
+    expectSavedAndEndedBy(game, SIGTERM);
+}
+
+// A disk that is full as the end saves: the reason the system gave is told.
+void TestProgramEnds::aSaveThatFailsAtTheEndSaysWhy() {
+    RealGame game;
+    game.tellsOnStderr = true;
+    QStringList fullDisk = slowSaves(0);
+    fullDisk.replace(fullDisk.indexOf(QStringLiteral("inject=fsync:delay_enter=0")),
+                     QStringLiteral("inject=fsync:error=ENOSPC"));
+    QVERIFY(game.start(fullDisk));
+    QVERIFY(!game.window(kMainTitle).isEmpty());
+
+    ::kill(static_cast<pid_t>(game.pid()), SIGTERM);
+
+    QVERIFY(game.ended());
+    QCOMPARE(game.process.exitCode(), int(SIGTERM));
+    const QString told = QString::fromLocal8Bit(game.process.readAllStandardError());
+    QVERIFY2(told.contains(QStringLiteral("could not be saved")) &&
+                 told.contains(QStringLiteral("No space left on device")),
+             qPrintable(told));
+    QCOMPARE(QDir(game.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fenyra")});
+}
+
+void TestProgramEnds::aSignalIgnoredWhenTheGameStartedStaysIgnored_data() {
+    QTest::addColumn<QStringList>("launcher");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("nohup: SIGHUP") << QStringList{QStringLiteral("nohup"), QStringLiteral("{game}")} << int(SIGHUP);
+    // A shell without job control starts a background job with SIGINT ignored.
+    QTest::newRow("a script's background job: SIGINT")
+        << QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("{game} & wait")} << int(SIGINT);
+}
+
+// The game survives a signal it was started to ignore, and later closes as ever.
+void TestProgramEnds::aSignalIgnoredWhenTheGameStartedStaysIgnored() {
+    QFETCH(QStringList, launcher);
+    QFETCH(int, signal);
+    RealGame game;
+    QVERIFY(game.start(launcher));
+    const QString main = game.window(kMainTitle);
+    QVERIFY(!main.isEmpty());
+
+    ::kill(static_cast<pid_t>(game.pid()), signal);
+    QTest::qWait(500);
+    QVERIFY(game.running());
+    QVERIFY(QFile::exists(game.lock()));
+    QVERIFY(!QFile::exists(game.save()));
+
+    QVERIFY(closeUntil(main, [&game] { return game.process.state() == QProcess::NotRunning; }));
+    QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process.exitCode(), 0);
+    QCOMPARE(savefile::Decode(ReadBytes(game.save())).record.Money, 10000);
+    QVERIFY(!QFile::exists(game.lock()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEnds)

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "support/Doubles.h"
+#include "support/XWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +34,11 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <xcb/xcb.h>
 
 #include <memory>
 #include <optional>
 
-using testing_support::ScriptedRandom;
+using namespace testing_support;
 
 namespace {
 
@@ -162,12 +162,6 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 QByteArray Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
     auto cookie = xcb_get_property(c, 0, w, property, type, 0, 1024);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr), &free);
@@ -217,20 +211,6 @@ QList<XWindow> WindowsOf(qint64 pid) {
         found.append(window);
     }
     return found;
-}
-
-// What the close box does: the window manager's request to close the window.
-void SendDeleteWindow(xcb_window_t w) {
-    xcb_connection_t* c = Connection();
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = Atom(c, "WM_PROTOCOLS");
-    event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
 }
 
 }  // namespace
@@ -601,7 +581,7 @@ void WalkThrough::closeTheGame() {
     QTRY_VERIFY_WITH_TIMEOUT(form1_->isActiveWindow(), kWait);
     lastMainWindow_ = shot(form1_, QStringLiteral("before-closing"));
     // The close box: the request comes from the X server.
-    SendDeleteWindow(static_cast<xcb_window_t>(form1_->winId()));
+    SendDeleteWindow(Connection(), static_cast<xcb_window_t>(form1_->winId()));
     QTRY_VERIFY_WITH_TIMEOUT(platform::ProgramEnded(), kWait);
     QVERIFY(!form1_->isVisible());
     QFile file(SaveFilePath());
@@ -654,7 +634,7 @@ void WalkThrough::startTheRealProgram() {
     }
 
     // The close box, as the player clicks it.
-    SendDeleteWindow(main.id);
+    SendDeleteWindow(Connection(), main.id);
     QVERIFY(game.waitForFinished(kWait));
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
