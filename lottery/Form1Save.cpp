@@ -67,14 +67,24 @@ bool Form1::LockTheSave() {
         // Only the game that holds the save cleans up after a cut-off write.
         savefile::RemoveLeftovers(SavePlace);
         return true;
-    case savefile::GameLock::State::HeldByAnother:
-        // Two games on one save would each save over the other's rounds.
+    case savefile::GameLock::State::HeldByAnother: {
+        // Two games on one save would each save over the other's rounds. A save
+        // kept in another folder (Save.ini a link) is named: the game that plays
+        // it runs there, not here.
+        const QString folder = QFileInfo(place).absolutePath();
+        const bool own = folder == QDir(QFileInfo(SaveFilePath()).absolutePath()).canonicalPath();
         return refuse(QStringLiteral("Fenyraはこのフォルダですでに起動しています。") + cr +
+                      (own ? QString() : QDir::toNativeSeparators(folder) + cr) +
                       QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"));
-    case savefile::GameLock::State::Stuck:
+    }
+    case savefile::GameLock::State::Stuck: {
+        const QFileInfo lock(SaveLock->path());
+        const bool folder = lock.isDir() && !lock.isSymLink();
         return refuse(QStringLiteral("Fenyraのロックファイルを削除できません。") + cr +
-                      QDir::toNativeSeparators(SaveLock->path()) + cr +
-                      QStringLiteral("このファイルを削除してから、もう一度起動してください"));
+                      QDir::toNativeSeparators(lock.filePath()) + cr +
+                      (folder ? QStringLiteral("このフォルダを削除してから、もう一度起動してください")
+                              : QStringLiteral("このファイルを削除してから、もう一度起動してください")));
+    }
     case savefile::GameLock::State::Unavailable:
         break;
     }

@@ -1,7 +1,8 @@
 // The real program, ended every way but its own close: by a signal (a shutdown,
 // a logout, Ctrl+C), by the X server going away under it, from the question about
 // a tampered save, and in a folder it cannot write. Whatever the way, the game is
-// saved or left as it was, and its lock never stays behind.
+// saved or left as it was, and its lock never stays behind. And two starts on one
+// save, one of them held back a moment (hold_back.c): one game plays it.
 //
 // Run under xvfb-run (see tests/CMakeLists.txt); the game runs on the xcb
 // platform, and xdotool finds its windows and presses its keys.
@@ -27,6 +28,10 @@ constexpr int kWait = 20000;  // ms
 
 const QString kMainTitle = QStringLiteral("Fenyra ～ぽるみ～");
 const QString kTamperTitle = QStringLiteral("異常：ソフトが起動できません");
+const QString kCannotStart = QStringLiteral("起動できません");
+
+// The process that the lock at path names: its first line.
+qint64 lockHolder(const QString& path) { return ReadBytes(path).split('\n').value(0).toLongLong(); }
 
 // xdotool on the given display; its output, trimmed.
 QString xdotool(const QString& display, const QStringList& arguments) {
@@ -41,14 +46,15 @@ QString xdotool(const QString& display, const QStringList& arguments) {
     return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
 }
 
-// The real program in a folder of its own, as a player installs it.
+// The real program in a folder of its own, as a player installs it, or a second
+// start of the program in another game's folder.
 class RealGame {
 public:
-    RealGame() {
-        program_ = folder.filePath(QStringLiteral("fenyra"));
-        QFile::copy(QStringLiteral(FENYRA_PROGRAM), program_);
+    RealGame() : home_(folder.path()) {
+        QFile::copy(QStringLiteral(FENYRA_PROGRAM), program());
         display_ = qEnvironmentVariable("DISPLAY");
     }
+    explicit RealGame(const RealGame& sameFolder) : home_(sameFolder.home_), display_(sameFolder.display_) {}
     ~RealGame() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
@@ -56,18 +62,38 @@ public:
         }
     }
 
-    QString save() const { return folder.filePath(QStringLiteral("Save.ini")); }
-    QString lock() const { return folder.filePath(QStringLiteral(".Save.ini.lock")); }
+    QString save() const { return home_ + QStringLiteral("/Save.ini"); }
+    QString lock() const { return home_ + QStringLiteral("/.Save.ini.lock"); }
     void onDisplay(const QString& display) { display_ = display; }
+    // The start is held back for `ms` at its first step of the kind (HOLD_BACK_FLOCK
+    // or HOLD_BACK_READ, see hold_back.c) on the game's lock; heldBack() tells
+    // when it waits there.
+    void holdBackAt(const QString& step, int ms) {
+        extra_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HOLD_BACK));
+        extra_.insert(step, QStringLiteral("/.Save.ini.lock"));
+        extra_.insert(QStringLiteral("HOLD_BACK_MS"), QString::number(ms));
+        extra_.insert(QStringLiteral("HOLD_BACK_MARK"), mark_.filePath(QStringLiteral("held")));
+        // A sanitized build wants its runtime first; the shim comes before it here.
+        extra_.insert(QStringLiteral("ASAN_OPTIONS"),
+                      qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    }
+    bool heldBack() const {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kWait && !QFile::exists(mark_.filePath(QStringLiteral("held"))))
+            QTest::qWait(20);
+        return QFile::exists(mark_.filePath(QStringLiteral("held")));
+    }
 
     bool start() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display_);
+        env.insert(extra_);
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder.path());
+        process.setWorkingDirectory(home_);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program_, {});
+        process.start(program(), {});
         return process.waitForStarted(kWait);
     }
     // The visible window of the game whose title is `title`; empty when none came.
@@ -99,8 +125,12 @@ public:
     QProcess process;
 
 private:
-    QString program_;
+    QString program() const { return home_ + QStringLiteral("/fenyra"); }
+
+    QString home_;
     QString display_;
+    QProcessEnvironment extra_;
+    QTemporaryDir mark_;
 };
 
 // An X server of the test's own, on the first free display from :60.
@@ -146,6 +176,8 @@ private slots:
     void theTamperQuestion_data();
     void theTamperQuestion();
     void aFolderTheGameCannotWriteIsToldAtStart();
+    void twoStartsOnALeftoverLockPlayOneGame();
+    void aLockThatGoesAwayWhileAStartReadsItIsTriedAgain();
 };
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
@@ -255,6 +287,58 @@ void TestProgramEnds::aFolderTheGameCannotWriteIsToldAtStart() {
     QCOMPARE(game.process.exitCode(), 0);
     readOnly.release();
     QCOMPARE(QDir(game.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+// The lock a power cut left (empty, a minute old), and two starts on it: the
+// first is held back on the disk as it takes the lock over, the second comes
+// meanwhile. One of them plays the save; the other says a game is running.
+void TestProgramEnds::twoStartsOnALeftoverLockPlayOneGame() {
+    RealGame first;
+    WriteBytes(first.lock(), QByteArray());
+    MakeOld(first.lock(), 60);
+    first.holdBackAt(QStringLiteral("HOLD_BACK_FLOCK"), 3000);
+    QVERIFY(first.start());
+    QVERIFY(first.heldBack());
+
+    RealGame second(first);
+    QVERIFY(second.start());
+
+    const QString refused = second.window(kCannotStart);
+    QVERIFY2(!refused.isEmpty(), "the second start was refused");
+    QVERIFY(!first.window(kMainTitle).isEmpty());
+    QCOMPARE(lockHolder(first.lock()), first.process.processId());
+    second.press(refused, QStringLiteral("Return"));
+    QVERIFY(second.ended());
+    QCOMPARE(second.process.exitCode(), 0);
+    QCOMPARE(lockHolder(first.lock()), first.process.processId());
+
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    QVERIFY(first.ended());
+    QVERIFY(!QFile::exists(first.lock()));
+}
+
+// A game runs; a second start finds its lock, and before it reads who holds it
+// the game ends (the start held back there). The start tries again, and plays
+// the save the game wrote at its end.
+void TestProgramEnds::aLockThatGoesAwayWhileAStartReadsItIsTriedAgain() {
+    RealGame first;
+    WriteBytes(first.save(), EditedSave(4321, 4321));
+    QVERIFY(first.start());
+    QVERIFY(!first.window(kMainTitle).isEmpty());
+    RealGame second(first);
+    second.holdBackAt(QStringLiteral("HOLD_BACK_READ"), 3000);
+    QVERIFY(second.start());
+    QVERIFY(second.heldBack());
+
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    QVERIFY(first.ended());
+
+    QVERIFY2(!second.window(kMainTitle).isEmpty(), "the second start plays");
+    QCOMPARE(lockHolder(second.lock()), second.process.processId());
+    ::kill(static_cast<pid_t>(second.process.processId()), SIGTERM);
+    QVERIFY(second.ended());
+    QCOMPARE(savefile::Decode(ReadBytes(second.save())).record.Money, 4321);
+    QVERIFY(!QFile::exists(second.lock()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEnds)
