@@ -36,7 +36,9 @@ bool Form1::CheckMoneyAtStartup() {
                          QStringLiteral("「はい」を押すとソフトが終了します") + cr +
                          QStringLiteral("「いいえ」を押すとデータを初期化します。") + cr +
                          QStringLiteral("初期化すると所持金などのデータは消滅しますが、次回起動時正常に動作するようになります");
-    if (MsgBox(text, vbExclamationYesNo, QStringLiteral("異常：ソフトが起動できません")) == vbYes) {
+    // Only いいえ wipes: a box closed without an answer (the program ending
+    // under it) ends as はい does, with the save kept.
+    if (MsgBox(text, vbExclamationYesNo, QStringLiteral("異常：ソフトが起動できません")) != vbNo) {
         EndProgram();
         return false;
     }
@@ -117,12 +119,15 @@ void Form1::Form_Unload(bool& cancel) {
     });
     if (cancel)
         return;
-    SaveTheGame();
+    if (!SaveTheGame()) {
+        cancel = true;
+        return;
+    }
     SessionOpen = false;
     EndProgram();
 }
 
-void Form1::SaveTheGame() {
+bool Form1::SaveTheGame() {
     for (;;) {
         const bool saved = RunHandler(QStringLiteral("Form1_Unload"), [this] {
             SaveData.MoneyCheck = EncodeMoneyCheck(SaveData.Money);
@@ -131,7 +136,7 @@ void Form1::SaveTheGame() {
             savefile::WriteFile(SavePlace, savefile::Encode(DrawCount, SaveData));
         });
         if (saved)
-            return;
+            return true;
         // The whole session is at stake: the player may free the disk or the
         // folder and try again, or leave with the earlier save as it was.
         const QChar cr(u'\r');
@@ -139,8 +144,13 @@ void Form1::SaveTheGame() {
                                       QStringLiteral("「はい」を押すともう一度保存します") + cr +
                                       QStringLiteral("「いいえ」を押すと保存せずに終了します（今回遊んだ分は失われます）"),
                                   vbExclamationYesNo, QStringLiteral("保存できません"));
-        if (answer != vbYes)
-            return;
+        if (answer == vbYes)
+            continue;
+        // いいえ leaves with the earlier save. A box closed without an answer (the
+        // program ending under it) does neither: trying again would ask a box no
+        // one sees, and leaving would throw the session away. The close does not
+        // happen, and the session stays open for whatever ends the program.
+        return answer == vbNo;
     }
 }
 

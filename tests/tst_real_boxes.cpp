@@ -167,6 +167,8 @@ private slots:
     void yesNoBoxIsAnsweredOnlyByItsButtons();
     void escapeOnTheTamperQuestionKeepsTheSave();
     void escapeOnTheRetryQuestionKeepsTheSession();
+    void yesNoBoxClosedWithoutAnAnswerGivesNoAnswer_data();
+    void yesNoBoxClosedWithoutAnAnswerGivesNoAnswer();
     void boxIsAtLeastAsWideAsItsTitleNeeds_data();
     void boxIsAtLeastAsWideAsItsTitleNeeds();
 };
@@ -346,6 +348,51 @@ void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
                                       QStringLiteral("Fenyra Error: Enter"), retry + QStringLiteral(": Escape"),
                                       retry + QStringLiteral(": Close"), retry + QStringLiteral(": Enter")}));
     QCOMPARE(savefile::Decode(ReadBytes(game.main.doubles.saveFile())).record.Money, 4321);
+}
+
+void TestRealBoxes::yesNoBoxClosedWithoutAnAnswerGivesNoAnswer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes/No rejected") << "reject" << int(platform::vbExclamationYesNo) << int(platform::vbNoAnswer);
+    QTest::newRow("Yes/No hidden") << "hide" << int(platform::vbQuestionYesNo) << int(platform::vbNoAnswer);
+    QTest::newRow("Yes/No under the program's end") << "exit" << int(platform::vbExclamationYesNo)
+                                                    << int(platform::vbNoAnswer);
+    QTest::newRow("OK/Cancel under the program's end: Cancel") << "exit" << int(platform::vbQuestionOKCancel)
+                                                               << int(platform::vbCancel);
+    QTest::newRow("OK under the program's end: OK") << "exit" << int(platform::vbExclamation) << int(platform::vbOK);
+}
+
+// A box that goes without a click, as when the program ends under it, answers
+// neither Yes nor No: the game reads that as the answer that loses nothing.
+void TestRealBoxes::yesNoBoxClosedWithoutAnAnswerGivesNoAnswer() {
+    QFETCH(QString, how);
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, how] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        if (how == QStringLiteral("reject"))
+            box->reject();
+        else if (how == QStringLiteral("hide"))
+            box->hide();
+        else
+            QCoreApplication::exit(0);
+    });
+    poll.start();
+
+    QCOMPARE(platform::MsgBox(QStringLiteral("よろしいですか"), style, QStringLiteral("箱")), answer);
+
+    if (how == QStringLiteral("exit")) {
+        // The end reaches every event loop, and any later one too, until the
+        // application's own loop has run: run it once for the tests that follow.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {

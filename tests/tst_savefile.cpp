@@ -167,6 +167,7 @@ private slots:
     void closeIsRefusedDuringADrawAndWithABoughtCard();
     void failedSaveCanBeTriedAgain_data();
     void failedSaveCanBeTriedAgain();
+    void retryQuestionClosedWithoutAnAnswerKeepsTheSession();
     void readOnlySaveIsNotReplaced();
     void saveGoesThroughALink_data();
     void saveGoesThroughALink();
@@ -556,6 +557,32 @@ void TestSaveFile::failedSaveCanBeTriedAgain() {
         QCOMPARE(ReadBytes(doubles.saveFile()), savefile::Encode(DrawCount, SaveData));
     }
     QCOMPARE(filesIn(doubles.folder.path()), QStringList{QStringLiteral("Save.ini")});
+}
+
+// The question whether to try again goes without an answer (the program ending
+// under it): the game neither asks again nor leaves without saving. The close
+// does not happen and the session stays open, to be saved by whatever ends the
+// program, or by the next close.
+void TestSaveFile::retryQuestionClosedWithoutAnAnswerKeepsTheSession() {
+    GameDoubles doubles;
+    std::unique_ptr<Form1> form;
+    playFiveRoundsThenStartAgain(doubles, form);
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    doubles.dialogs.messageAnswers = {platform::vbOK, platform::vbNoAnswer};
+
+    QVERIFY(!form->close());
+
+    readOnly.release();
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, kRetryTitle);
+    QVERIFY(!platform::ProgramEnded());
+    QVERIFY(form->isVisible());
+    QVERIFY(SessionOpen);
+    QVERIFY(form->close());
+    QCOMPARE(savefile::Decode(ReadBytes(doubles.saveFile())).record.Money, 50);
 }
 
 void TestSaveFile::readOnlySaveIsNotReplaced() {
