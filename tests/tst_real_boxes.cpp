@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
@@ -409,12 +410,14 @@ void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {
     QTest::newRow("an OK/Cancel question") << int(platform::vbQuestionOKCancel)
                                            << QStringLiteral("Fenyra Error! エラーナンバー：-2147483648")
                                            << QStringLiteral("よろしいですか");
+    QTest::newRow("a title longer than the screen is wide")
+        << int(platform::vbExclamation) << QStringLiteral("当選金").repeated(200) << QStringLiteral("よろしいですか");
 }
 
 // A box is at least as wide as its title needs in the title bar, as the
 // desktop's own boxes grow to fit their caption, so that no window manager
-// shortens the title; its text and buttons, and its height, stay those of the
-// same box under a short title.
+// shortens the title, though never wider than the screen; its text and buttons,
+// and its height, stay those of the same box under a short title.
 void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
     QFETCH(int, style);
     QFETCH(QString, title);
@@ -424,6 +427,8 @@ void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
 
     QVERIFY2(titled.size.width() >= platform::TitleBarWidth(title),
              qPrintable(QStringLiteral("%1 < %2").arg(titled.size.width()).arg(platform::TitleBarWidth(title))));
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QVERIFY2(titled.size.width() <= screenWidth, qPrintable(QStringLiteral("%1 > %2").arg(titled.size.width()).arg(screenWidth)));
     QCOMPARE(titled.size.height(), plain.size.height());
     QCOMPARE(titled.text, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     QCOMPARE(titled.buttons, plain.buttons);
