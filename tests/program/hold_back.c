@@ -3,7 +3,7 @@
  * Loaded with LD_PRELOAD; the environment says where:
  *
  *   HOLD_BACK_FLOCK  the first flock() on a file whose path ends with this waits
- *   HOLD_BACK_READ   the first open() that makes nothing (a read) of a file
+ *   HOLD_BACK_READ   the first open64() that makes nothing (a read) of a file
  *                    whose path ends with this waits, before it opens
  *   HOLD_BACK_MS     how long the wait is, in milliseconds
  *   HOLD_BACK_MARK   a file made when the wait begins: the test knows then
@@ -67,57 +67,22 @@ int flock(int fd, int operation) {
     return real(fd, operation);
 }
 
-/* The mode of an open that makes a file; a plain open waits here when asked. */
-static mode_t mode_of(int flags, va_list more, const char* path) {
+/* An open, through the real call of its name; a plain open (a read) waits first
+ * when asked. The toolkit, which reads the lock, opens its files through open64. */
+static int held_open(const char* name, const char* path, int flags, va_list more) {
+    mode_t mode = 0;
     if (flags & (O_CREAT | O_TMPFILE))
-        return va_arg(more, mode_t);
-    hold_at("HOLD_BACK_READ", path, &read_held);
-    return 0;
-}
-
-typedef int (*open_call)(const char*, int, ...);
-typedef int (*openat_call)(int, const char*, int, ...);
-
-int open(const char* path, int flags, ...) {
-    static open_call real;
-    if (!real)
-        real = (open_call)dlsym(RTLD_NEXT, "open");
-    va_list more;
-    va_start(more, flags);
-    const mode_t mode = mode_of(flags, more, path);
-    va_end(more);
+        mode = va_arg(more, mode_t);
+    else
+        hold_at("HOLD_BACK_READ", path, &read_held);
+    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, name);
     return real(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-    static open_call real;
-    if (!real)
-        real = (open_call)dlsym(RTLD_NEXT, "open64");
     va_list more;
     va_start(more, flags);
-    const mode_t mode = mode_of(flags, more, path);
+    const int fd = held_open("open64", path, flags, more);
     va_end(more);
-    return real(path, flags, mode);
-}
-
-int openat(int dir, const char* path, int flags, ...) {
-    static openat_call real;
-    if (!real)
-        real = (openat_call)dlsym(RTLD_NEXT, "openat");
-    va_list more;
-    va_start(more, flags);
-    const mode_t mode = mode_of(flags, more, path);
-    va_end(more);
-    return real(dir, path, flags, mode);
-}
-
-int openat64(int dir, const char* path, int flags, ...) {
-    static openat_call real;
-    if (!real)
-        real = (openat_call)dlsym(RTLD_NEXT, "openat64");
-    va_list more;
-    va_start(more, flags);
-    const mode_t mode = mode_of(flags, more, path);
-    va_end(more);
-    return real(dir, path, flags, mode);
+    return fd;
 }

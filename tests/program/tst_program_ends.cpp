@@ -326,7 +326,7 @@ void TestProgramEnds::aLockThatGoesAwayWhileAStartReadsItIsTriedAgain() {
     QVERIFY(first.start());
     QVERIFY(!first.window(kMainTitle).isEmpty());
     RealGame second(first);
-    second.holdBackAt(QStringLiteral("HOLD_BACK_READ"), 3000);
+    second.holdBackAt(QStringLiteral("HOLD_BACK_READ"), 5000);
     QVERIFY(second.start());
     QVERIFY(second.heldBack());
 
