@@ -303,17 +303,27 @@ void TestProgramEnds::twoStartsOnALeftoverLockPlayOneGame() {
     RealGame second(first);
     QVERIFY(second.start());
 
-    const QString refused = second.window(kCannotStart);
-    QVERIFY2(!refused.isEmpty(), "the second start was refused");
-    QVERIFY(!first.window(kMainTitle).isEmpty());
-    QCOMPARE(lockHolder(first.lock()), first.process.processId());
-    second.press(refused, QStringLiteral("Return"));
-    QVERIFY(second.ended());
-    QCOMPARE(second.process.exitCode(), 0);
-    QCOMPARE(lockHolder(first.lock()), first.process.processId());
+    // The first start usually wins, the second waiting for its takeover; should
+    // the second come just between the removal and the new lock, it wins.
+    QElapsedTimer waited;
+    waited.start();
+    qint64 holder = 0;
+    while (waited.elapsed() < kWait && holder != first.process.processId() && holder != second.process.processId()) {
+        QTest::qWait(50);
+        holder = lockHolder(first.lock());
+    }
+    RealGame& winner = holder == second.process.processId() ? second : first;
+    RealGame& loser = &winner == &first ? second : first;
+    const QString refused = loser.window(kCannotStart);
+    QVERIFY2(!refused.isEmpty(), "the other start was refused");
+    QVERIFY(!winner.window(kMainTitle).isEmpty());
+    loser.press(refused, QStringLiteral("Return"));
+    QVERIFY(loser.ended());
+    QCOMPARE(loser.process.exitCode(), 0);
+    QCOMPARE(lockHolder(first.lock()), winner.process.processId());
 
-    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
-    QVERIFY(first.ended());
+    ::kill(static_cast<pid_t>(winner.process.processId()), SIGTERM);
+    QVERIFY(winner.ended());
     QVERIFY(!QFile::exists(first.lock()));
 }
 
