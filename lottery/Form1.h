@@ -106,8 +106,9 @@ public:
     // (the player was told, and the program was ended).
     bool LockTheSave();
     // Writes "Save.ini" at the close; after a write that failed the player
-    // chooses between trying again and leaving without saving.
-    void SaveTheGame();
+    // chooses between trying again and leaving without saving. False when the
+    // question closed without an answer: the close does not happen.
+    bool SaveTheGame();
     // The game ends from outside (a shutdown, a logout, the display gone): as an
     // accepted close, without a question, a box or a window. What is in flight
     // is handed back or paid first; a save that fails keeps the earlier one and

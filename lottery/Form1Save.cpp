@@ -36,7 +36,9 @@ bool Form1::CheckMoneyAtStartup() {
                          QStringLiteral("「はい」を押すとソフトが終了します") + cr +
                          QStringLiteral("「いいえ」を押すとデータを初期化します。") + cr +
                          QStringLiteral("初期化すると所持金などのデータは消滅しますが、次回起動時正常に動作するようになります");
-    if (MsgBox(text, vbExclamationYesNo, QStringLiteral("異常：ソフトが起動できません")) == vbYes) {
+    // Only いいえ wipes: a box closed without an answer (the program ending
+    // under it) ends as はい does, with the save kept.
+    if (MsgBox(text, vbExclamationYesNo, QStringLiteral("異常：ソフトが起動できません")) != vbNo) {
         EndProgram();
         return false;
     }
@@ -65,14 +67,24 @@ bool Form1::LockTheSave() {
         // Only the game that holds the save cleans up after a cut-off write.
         savefile::RemoveLeftovers(Session.Place);
         return true;
-    case savefile::GameLock::State::HeldByAnother:
-        // Two games on one save would each save over the other's rounds.
+    case savefile::GameLock::State::HeldByAnother: {
+        // Two games on one save would each save over the other's rounds. A save
+        // kept in another folder (Save.ini a link) is named: the game that plays
+        // it runs there, not here.
+        const QString folder = QFileInfo(place).absolutePath();
+        const bool own = folder == QDir(QFileInfo(SaveFilePath()).absolutePath()).canonicalPath();
         return refuse(QStringLiteral("Fenyraはこのフォルダですでに起動しています。") + cr +
+                      (own ? QString() : QDir::toNativeSeparators(folder) + cr) +
                       QStringLiteral("同じフォルダのFenyraは一度にひとつしか起動できません"));
-    case savefile::GameLock::State::Stuck:
+    }
+    case savefile::GameLock::State::Stuck: {
+        const QFileInfo lock(Session.Lock->path());
+        const bool folder = lock.isDir() && !lock.isSymLink();
         return refuse(QStringLiteral("Fenyraのロックファイルを削除できません。") + cr +
-                      QDir::toNativeSeparators(Session.Lock->path()) + cr +
-                      QStringLiteral("このファイルを削除してから、もう一度起動してください"));
+                      QDir::toNativeSeparators(lock.filePath()) + cr +
+                      (folder ? QStringLiteral("このフォルダを削除してから、もう一度起動してください")
+                              : QStringLiteral("このファイルを削除してから、もう一度起動してください")));
+    }
     case savefile::GameLock::State::Unavailable:
         break;
     }
@@ -105,18 +117,21 @@ void Form1::Form_Unload(bool& cancel) {
     });
     if (cancel)
         return;
-    SaveTheGame();
+    if (!SaveTheGame()) {
+        cancel = true;
+        return;
+    }
     Session.Open = false;
     EndProgram();
 }
 
-void Form1::SaveTheGame() {
+bool Form1::SaveTheGame() {
     for (;;) {
         // A failed write keeps the earlier save.
         const bool saved =
             RunHandler(QStringLiteral("Form1_Unload"), [this] { Session.Write(SaveData, DrawCount); });
         if (saved)
-            return;
+            return true;
         // The whole session is at stake: the player may free the disk or the
         // folder and try again, or leave with the earlier save as it was.
         const QChar cr(u'\r');
@@ -124,8 +139,13 @@ void Form1::SaveTheGame() {
                                       QStringLiteral("「はい」を押すともう一度保存します") + cr +
                                       QStringLiteral("「いいえ」を押すと保存せずに終了します（今回遊んだ分は失われます）"),
                                   vbExclamationYesNo, QStringLiteral("保存できません"));
-        if (answer != vbYes)
-            return;
+        if (answer == vbYes)
+            continue;
+        // いいえ leaves with the earlier save. A box closed without an answer (the
+        // program ending under it) does neither: trying again would ask a box no
+        // one sees, and leaving would throw the session away. The close does not
+        // happen, and the session stays open for whatever ends the program.
+        return answer == vbNo;
     }
 }
 

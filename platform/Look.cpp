@@ -4,16 +4,20 @@
 #include "platform/Surface.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -127,14 +131,17 @@ void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault) {
 }
 
 int TitleBarWidth(const QString& title) {
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     const QFontMetrics metrics(font);
     // Beside the title the bar holds the window's icon and its three buttons,
     // each about as wide as the bar is high (some two lines of the title), with
     // margins between and around them: eleven lines in all give the room that
     // window managers' bars take (Openbox's takes a little less).
-    return metrics.horizontalAdvance(title) + 11 * metrics.height();
+    const int width = metrics.horizontalAdvance(title) + 11 * metrics.height();
+    // A window wider than the screen would only push its buttons off it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
 }
 
 void PrepareApplication(QApplication& app) {

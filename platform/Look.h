@@ -51,8 +51,10 @@ QStyle* CreateGameStyle();
 void DefaultButtonFollowsFocus(QWidget* window, QPushButton* designDefault);
 
 // The width (pixels) a window needs for the window manager to write `title`
-// whole in its title bar: the title in the bold title font, and beside it the
-// window's icon and its three buttons.
+// whole in its title bar: the title in the system's title font, bold, and beside
+// it the window's icon and its three buttons; never more than the screen's free
+// width. An estimate: the window manager draws the bar in a font and with
+// buttons of its own, and tells neither.
 int TitleBarWidth(const QString& title);
 
 // Prepares the application: font substitutes, icon, style.

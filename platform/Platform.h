@@ -24,8 +24,10 @@ enum MsgStyle : int {
     vbInformation = 64,           // information icon, OK
 };
 
-// Answers of a message box.
-enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+// Answers of a message box. A box with Yes and No that closes without either
+// (the program ending under it) gives vbNoAnswer; the other boxes answer their
+// Cancel, or their OK when they have no Cancel.
+enum MsgAnswer : int { vbNoAnswer = 0, vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
 class Dialogs {
 public:

@@ -135,7 +135,7 @@ public:
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (buttons == 4)
-            return clicked == yes ? vbYes : vbNo;
+            return clicked == yes ? vbYes : clicked ? vbNo : vbNoAnswer;
         if (buttons == 1)
             return clicked == ok ? vbOK : vbCancel;
         return vbOK;

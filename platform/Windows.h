@@ -55,11 +55,16 @@ Form* ShowWindow(QPointer<Form>& loaded, QObject* owner) {
 inline constexpr Qt::WindowFlags OwnedWindowFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
-// Loads and shows a window that belongs to its owner (when given). The window
-// class makes itself an owned window with OwnedWindowFlags.
+// Loads and shows a window that belongs to its owner (when given). It is given
+// OwnedWindowFlags here, before its Load event, so that a window class made
+// without them is still a window of its own, never drawn inside its owner.
 template <typename Form>
 Form* ShowOwnedWindow(QPointer<Form>& loaded, QWidget* owner) {
-    return detail::ShowLoaded(loaded, [owner] { return new Form(owner); });
+    return detail::ShowLoaded(loaded, [owner] {
+        Form* form = new Form(owner);
+        form->setWindowFlags(OwnedWindowFlags);
+        return form;
+    });
 }
 
 // A window manager forgets what belonged to a window that left the screen (the

@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::Raise;
@@ -355,6 +358,35 @@ void WriteFile(const QString& place, const QByteArray& bytes) {
 namespace {
 // A lock that cannot be read is someone's only while it is being made.
 constexpr qint64 kUnreadableLockMs = 5000;
+// How long a start waits for another start that is taking a leftover over.
+constexpr int kTakeOverWaitMs = 10000;
+// How many times a start looks again at a lock that changed under it (one that
+// went away, one removed or replaced) before it takes the save for someone
+// else's: games starting and ending around it.
+constexpr int kLockAttempts = 10;
+
+// Changed more than a few seconds ago, on either side of the clock: a clock
+// set back does not keep a leftover young for ever.
+bool old(const struct stat& status) {
+    const qint64 changed = qint64{status.st_mtim.tv_sec} * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return std::abs(QDateTime::currentMSecsSinceEpoch() - changed) > kUnreadableLockMs;
+}
+
+// An open file that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 }  // namespace
 
 GameLock::GameLock(const QString& place) {
@@ -365,39 +397,86 @@ GameLock::GameLock(const QString& place) {
     // (A lock that names a process no longer running on this computer is taken
     // over by tryLock itself.)
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        state_ = State::Held;
-        return;
+    state_ = take();
+}
+
+GameLock::State GameLock::take() {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (lock_->tryLock(0))
+            return State::Held;
+        if (lock_->error() != QLockFile::LockFailedError)
+            return State::Unavailable;
+        Found found = look();
+        if (found == Found::Leftover)
+            found = takeOver();
+        switch (found) {
+        case Found::Gone:
+            continue;
+        case Found::Game:
+            return State::HeldByAnother;
+        case Found::Stuck:
+            return State::Stuck;
+        case Found::Leftover:
+            break;
+        }
     }
-    if (lock_->error() != QLockFile::LockFailedError) {
-        state_ = State::Unavailable;
-        return;
-    }
+    return State::HeldByAnother;
+}
+
+GameLock::Found GameLock::look() const {
     qint64 pid = 0;
     QString host;
     QString application;
-    const QDateTime made = QFileInfo(path_).lastModified();
-    const bool young = made.isValid() && std::abs(made.msecsTo(QDateTime::currentDateTime())) <= kUnreadableLockMs;
-    if (lock_->getLockInfo(&pid, &host, &application) || young) {
-        state_ = State::HeldByAnother;
-        return;
-    }
-    if (!removeUnreadable()) {
-        state_ = State::Stuck;
-        return;
-    }
-    state_ = lock_->tryLock(0) ? State::Held : State::HeldByAnother;
+    if (lock_->getLockInfo(&pid, &host, &application))
+        return Found::Game;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path_).constData(), &status) != 0)
+        return errno == ENOENT ? Found::Gone : Found::Game;
+    return old(status) ? Found::Leftover : Found::Game;
 }
 
-bool GameLock::removeUnreadable() {
-    const QFileInfo existing(path_);
-    // What no game makes: a link, or a folder (removed only when empty).
-    if (existing.isSymLink())
-        return QFile::remove(path_);
-    if (existing.isDir())
-        return QDir().rmdir(path_);
-    // Removed under the lock's own file lock, so a game that holds it keeps it.
-    return lock_->removeStaleLockFile();
+GameLock::Found GameLock::takeOver() {
+    // Qt's own name for it: its takeover of a lock naming a process that no
+    // longer runs waits for this one, and this one for it.
+    QLockFile guard(path_ + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(kTakeOverWaitMs))
+        return guard.error() == QLockFile::LockFailedError ? Found::Game : Found::Stuck;
+    // Looked at again now that no other start can take it over: the leftover may
+    // be gone, or be a game's lock made meanwhile.
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat standing {};
+    if (::lstat(name.constData(), &standing) != 0)
+        return errno == ENOENT ? Found::Gone : Found::Game;
+    if (!old(standing))
+        return Found::Game;
+    // What no game makes: a folder (removed only when empty), a link or anything
+    // else that is not a plain file.
+    if (S_ISDIR(standing.st_mode))
+        return ::rmdir(name.constData()) == 0 || errno == ENOENT ? Found::Gone : Found::Stuck;
+    if (!S_ISREG(standing.st_mode))
+        return ::unlink(name.constData()) == 0 || errno == ENOENT ? Found::Gone : Found::Stuck;
+    // A file: locked first, so that a game which holds it (one that has made it
+    // and not yet written who it is) keeps it, and removed only while the file
+    // locked is still the one at the name.
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        return errno == ENOENT ? Found::Gone : Found::Stuck;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Found::Game : Found::Stuck;
+    const auto stillThere = [&file, &name] {
+        struct stat locked {};
+        struct stat atName {};
+        return ::fstat(file.get(), &locked) == 0 && ::lstat(name.constData(), &atName) == 0 &&
+               locked.st_dev == atName.st_dev && locked.st_ino == atName.st_ino && old(locked);
+    };
+    if (!stillThere())
+        return Found::Gone;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock_->getLockInfo(&pid, &host, &application) || !stillThere())
+        return Found::Gone;  // written meanwhile: looked at from the start again
+    return ::unlink(name.constData()) == 0 || errno == ENOENT ? Found::Gone : Found::Stuck;
 }
 
 GameLock::~GameLock() = default;

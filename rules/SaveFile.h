@@ -72,12 +72,16 @@ void RemoveLeftovers(const QString& place);
 // over when it names no game that is running on this computer (a game killed, or
 // crashed), and when it cannot be read at all and is older than a few seconds
 // (cut off by a power cut as it was made, or something else in its place); a
-// younger one may belong to a game starting at this very moment.
+// younger one may belong to a game starting at this very moment. One start at a
+// time takes a lock over, under a second lock of its own beside it, and only
+// after it has looked again: so, whatever the timing, one game holds the save.
+// A lock that goes away while a start looks at it (its game has just ended) is
+// tried again.
 class GameLock {
 public:
     enum class State {
         Held,           // this game holds the save
-        HeldByAnother,  // a game that is running holds it
+        HeldByAnother,  // a game that is running (or starting) holds it
         Stuck,          // a lock that names no game stands there and cannot be removed
         Unavailable,    // no lock can be made beside the save (a folder that cannot be written)
     };
@@ -91,8 +95,19 @@ public:
     QString path() const { return path_; }
 
 private:
-    // Removes a lock that cannot be read (a file, or an empty folder in its place).
-    bool removeUnreadable();
+    // What a start finds where its lock goes.
+    enum class Found {
+        Gone,      // nothing any more (its game ended, or the leftover was removed): try again
+        Game,      // a game's lock, or one being made or taken over right now
+        Leftover,  // a lock that cannot be read and is old enough to take over
+        Stuck,     // a leftover that cannot be removed
+    };
+    State take();
+    Found look() const;
+    // Removes a leftover lock (one that cannot be read, a file or an empty
+    // folder in its place), once no other start is taking it over and it has
+    // been looked at again.
+    Found takeOver();
 
     QString path_;
     std::unique_ptr<QLockFile> lock_;

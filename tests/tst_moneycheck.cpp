@@ -225,6 +225,7 @@ void TestMoneyCheck::editedMoneyBringsTheTamperDialog_data() {
     QTest::addColumn<int>("savedMoney");
     QTest::addColumn<int>("editedMoney");
     QTest::newRow("yes ends and leaves the file") << int(platform::vbYes) << 10000 << 99999999;
+    QTest::newRow("closed without an answer: ends as yes does") << int(platform::vbNoAnswer) << 10000 << 99999999;
     QTest::newRow("no deletes the file") << int(platform::vbNo) << 10000 << 99999999;
     QTest::newRow("negative money made positive, no") << int(platform::vbNo) << -200 << 200;
 }
@@ -259,7 +260,7 @@ void TestMoneyCheck::editedMoneyBringsTheTamperDialog() {
                                 "「いいえ」を押すとデータを初期化します。\r"
                                 "初期化すると所持金などのデータは消滅しますが、次回起動時正常に動作するようになります"));
         QVERIFY(doubles.dialogs.inputs().isEmpty());
-        if (answer == platform::vbYes) {
+        if (answer != platform::vbNo) {
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(ReadBytes(doubles.saveFile()), bytes);
             // The file stays, so the next start asks again.

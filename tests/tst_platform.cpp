@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/WavePlayer.h"
+#include "platform/Windows.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -13,9 +14,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 class TestPlatform : public QObject {
@@ -44,6 +47,7 @@ private slots:
     void realInputBoxHasPlainButtons();
     void randomValuesStayInTheUnitInterval();
     void missingResourceRaisesAnError();
+    void ownedWindowIsAWindowOfItsOwn();
 };
 
 namespace {
@@ -360,6 +364,41 @@ void TestPlatform::missingResourceRaisesAnError() {
         raised = e.number == platform::ErrFileNotFound;
     }
     QVERIFY(raised);
+}
+
+namespace {
+// A window class that forgets to make itself a window: made with its owner as
+// its parent and nothing more.
+class ForgetfulWindow : public QWidget {
+public:
+    explicit ForgetfulWindow(QWidget* owner) : QWidget(owner) { resize(120, 80); }
+    void Form_Load() { ++loads; }
+    int loads = 0;
+};
+}  // namespace
+
+// A window shown as one its owner owns is a window of its own, above the owner
+// yet not inside it: it stays on screen when the owner hides itself.
+void TestPlatform::ownedWindowIsAWindowOfItsOwn() {
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QPointer<ForgetfulWindow> loaded;
+
+    ForgetfulWindow* shown = platform::ShowOwnedWindow(loaded, &owner);
+
+    QCOMPARE(loaded.data(), shown);
+    QCOMPARE(shown->loads, 1);
+    QCOMPARE(shown->parentWidget(), &owner);
+    QVERIFY(shown->isWindow());
+    QCOMPARE(shown->windowFlags(), platform::OwnedWindowFlags);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCOMPARE(shown->windowHandle()->transientParent(), owner.windowHandle());
+    owner.hide();
+    QVERIFY(shown->isVisible());
+    QVERIFY(platform::ShowOwnedWindow(loaded, &owner) == shown);
+    QCOMPARE(shown->loads, 1);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
@@ -167,6 +168,8 @@ private slots:
     void yesNoBoxIsAnsweredOnlyByItsButtons();
     void escapeOnTheTamperQuestionKeepsTheSave();
     void escapeOnTheRetryQuestionKeepsTheSession();
+    void yesNoBoxClosedWithoutAnAnswerGivesNoAnswer_data();
+    void yesNoBoxClosedWithoutAnAnswerGivesNoAnswer();
     void boxIsAtLeastAsWideAsItsTitleNeeds_data();
     void boxIsAtLeastAsWideAsItsTitleNeeds();
 };
@@ -348,6 +351,51 @@ void TestRealBoxes::escapeOnTheRetryQuestionKeepsTheSession() {
     QCOMPARE(savefile::Decode(ReadBytes(game.main.doubles.saveFile())).record.Money, 4321);
 }
 
+void TestRealBoxes::yesNoBoxClosedWithoutAnAnswerGivesNoAnswer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes/No rejected") << "reject" << int(platform::vbExclamationYesNo) << int(platform::vbNoAnswer);
+    QTest::newRow("Yes/No hidden") << "hide" << int(platform::vbQuestionYesNo) << int(platform::vbNoAnswer);
+    QTest::newRow("Yes/No under the program's end") << "exit" << int(platform::vbExclamationYesNo)
+                                                    << int(platform::vbNoAnswer);
+    QTest::newRow("OK/Cancel under the program's end: Cancel") << "exit" << int(platform::vbQuestionOKCancel)
+                                                               << int(platform::vbCancel);
+    QTest::newRow("OK under the program's end: OK") << "exit" << int(platform::vbExclamation) << int(platform::vbOK);
+}
+
+// A box that goes without a click, as when the program ends under it, answers
+// neither Yes nor No: the game reads that as the answer that loses nothing.
+void TestRealBoxes::yesNoBoxClosedWithoutAnAnswerGivesNoAnswer() {
+    QFETCH(QString, how);
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, how] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        if (how == QStringLiteral("reject"))
+            box->reject();
+        else if (how == QStringLiteral("hide"))
+            box->hide();
+        else
+            QCoreApplication::exit(0);
+    });
+    poll.start();
+
+    QCOMPARE(platform::MsgBox(QStringLiteral("よろしいですか"), style, QStringLiteral("箱")), answer);
+
+    if (how == QStringLiteral("exit")) {
+        // The end reaches every event loop, and any later one too, until the
+        // application's own loop has run: run it once for the tests that follow.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+}
+
 void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {
     QTest::addColumn<int>("style");  // -1: the input box
     QTest::addColumn<QString>("title");
@@ -362,12 +410,14 @@ void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds_data() {
     QTest::newRow("an OK/Cancel question") << int(platform::vbQuestionOKCancel)
                                            << QStringLiteral("Fenyra Error! エラーナンバー：-2147483648")
                                            << QStringLiteral("よろしいですか");
+    QTest::newRow("a title longer than the screen is wide")
+        << int(platform::vbExclamation) << QStringLiteral("当選金").repeated(200) << QStringLiteral("よろしいですか");
 }
 
 // A box is at least as wide as its title needs in the title bar, as the
 // desktop's own boxes grow to fit their caption, so that no window manager
-// shortens the title; its text and buttons, and its height, stay those of the
-// same box under a short title.
+// shortens the title, though never wider than the screen; its text and buttons,
+// and its height, stay those of the same box under a short title.
 void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
     QFETCH(int, style);
     QFETCH(QString, title);
@@ -377,6 +427,8 @@ void TestRealBoxes::boxIsAtLeastAsWideAsItsTitleNeeds() {
 
     QVERIFY2(titled.size.width() >= platform::TitleBarWidth(title),
              qPrintable(QStringLiteral("%1 < %2").arg(titled.size.width()).arg(platform::TitleBarWidth(title))));
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QVERIFY2(titled.size.width() <= screenWidth, qPrintable(QStringLiteral("%1 > %2").arg(titled.size.width()).arg(screenWidth)));
     QCOMPARE(titled.size.height(), plain.size.height());
     QCOMPARE(titled.text, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     QCOMPARE(titled.buttons, plain.buttons);

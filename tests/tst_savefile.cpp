@@ -18,10 +18,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ctime>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -42,6 +43,12 @@ const QString kCannotStart = QStringLiteral("起動できません");
 const QString kRunning = QStringLiteral("Fenyraはこのフォルダですでに起動しています。\r"
                                         "同じフォルダのFenyraは一度にひとつしか起動できません");
 
+// The box of a second start on a save kept in another folder: that folder named.
+QString runningIn(const QString& folder) {
+    return QStringLiteral("Fenyraはこのフォルダですでに起動しています。\r") + folder +
+           QStringLiteral("\r同じフォルダのFenyraは一度にひとつしか起動できません");
+}
+
 // The box that a folder which cannot hold the save brings at start.
 QString cannotHoldTheSave(const QString& folder) {
     return QStringLiteral("このフォルダにはゲームを保存できません。\r") + folder +
@@ -60,15 +67,6 @@ void verifyToldTheFolderCannotHoldTheSave(const GameDoubles& doubles, const Form
     QCOMPARE(box.text, cannotHoldTheSave(doubles.folder.path()));
     QCOMPARE(QDir(doubles.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
              QStringList{QStringLiteral("Save.ini")});
-}
-
-// Sets the time a file or folder was last changed to `seconds` ago.
-void makeOld(const QString& path, int seconds) {
-    struct timespec times[2];
-    clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= seconds;
-    times[1] = times[0];
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 // A start of the program on the doubles' folder, as main() does it.
@@ -169,6 +167,7 @@ private slots:
     void closeIsRefusedDuringADrawAndWithABoughtCard();
     void failedSaveCanBeTriedAgain_data();
     void failedSaveCanBeTriedAgain();
+    void retryQuestionClosedWithoutAnAnswerKeepsTheSession();
     void readOnlySaveIsNotReplaced();
     void saveGoesThroughALink_data();
     void saveGoesThroughALink();
@@ -560,6 +559,32 @@ void TestSaveFile::failedSaveCanBeTriedAgain() {
     QCOMPARE(filesIn(doubles.folder.path()), QStringList{QStringLiteral("Save.ini")});
 }
 
+// The question whether to try again goes without an answer (the program ending
+// under it): the game neither asks again nor leaves without saving. The close
+// does not happen and the session stays open, to be saved by whatever ends the
+// program, or by the next close.
+void TestSaveFile::retryQuestionClosedWithoutAnAnswerKeepsTheSession() {
+    GameDoubles doubles;
+    std::unique_ptr<Form1> form;
+    playFiveRoundsThenStartAgain(doubles, form);
+    ReadOnlyFolder readOnly(doubles.folder.path());
+    if (!readOnly.active())
+        QSKIP("no way to make a folder unwritable on this machine");
+    doubles.dialogs.messageAnswers = {platform::vbOK, platform::vbNoAnswer};
+
+    QVERIFY(!form->close());
+
+    readOnly.release();
+    const auto boxes = doubles.dialogs.messages();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, kRetryTitle);
+    QVERIFY(!platform::ProgramEnded());
+    QVERIFY(form->isVisible());
+    QVERIFY(form->Session.Open);
+    QVERIFY(form->close());
+    QCOMPARE(savefile::Decode(ReadBytes(doubles.saveFile())).record.Money, 50);
+}
+
 void TestSaveFile::readOnlySaveIsNotReplaced() {
     using P = QFileDevice;
     GameDoubles doubles;
@@ -813,7 +838,8 @@ void TestSaveFile::twoFoldersLinkedToOneSaveShareOneLock() {
     QVERIFY(platform::ProgramEnded());
     const auto boxes = doubles.dialogs.messages();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, kRunning);
+    // The game that plays the save does so from another folder: the save's own is named.
+    QCOMPARE(boxes[0].text, runningIn(QFileInfo(target).canonicalPath()));
     QCOMPARE(ReadBytes(writing), QByteArray("half written"));
     QCOMPARE(ReadBytes(target), bytes);
     QVERIFY(SaveData == saved);
@@ -861,7 +887,9 @@ void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld_data() {
     QTest::newRow("garbage") << "garbage" << 3600 << "taken";
     QTest::newRow("an empty folder") << "folder" << 60 << "taken";
     QTest::newRow("an empty file just made: a game starting now") << "empty" << 0 << "running";
+    QTest::newRow("an empty file a game holds and has not yet written") << "held" << 60 << "running";
     QTest::newRow("a folder with something in it") << "full folder" << 60 << "stuck";
+    QTest::newRow("a file that cannot be removed") << "immutable" << 60 << "stuck";
 }
 
 // A lock no game could have left readable never bars the player for good: once
@@ -873,8 +901,15 @@ void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld() {
     QFETCH(QString, outcome);
     GameDoubles doubles;
     const QString lockPath = doubles.folder.filePath(QStringLiteral(".Save.ini.lock"));
-    if (kind == QStringLiteral("empty")) {
+    // A game that made its lock and stalls before it writes who it is.
+    int holder = -1;
+    if (kind == QStringLiteral("empty") || kind == QStringLiteral("held") || kind == QStringLiteral("immutable")) {
         WriteBytes(lockPath, QByteArray());
+        if (kind == QStringLiteral("held")) {
+            holder = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY(holder >= 0);
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
     } else if (kind == QStringLiteral("garbage")) {
         WriteBytes(lockPath, QByteArray("\x01\xff\xfe not a lock \n\n\n"));
     } else {
@@ -882,9 +917,18 @@ void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld() {
         if (kind == QStringLiteral("full folder"))
             WriteBytes(lockPath + QStringLiteral("/kept"), "the player's");
     }
-    makeOld(lockPath, age);
+    MakeOld(lockPath, age);
+    std::optional<ImmutableFile> kept;
+    if (kind == QStringLiteral("immutable")) {
+        kept.emplace(lockPath);
+        if (!kept->active())
+            QSKIP("no way to make an undeletable file on this machine");
+    }
 
     auto form = startGame();
+    if (holder >= 0)
+        ::close(holder);
+    kept.reset();
 
     const auto boxes = doubles.dialogs.messages();
     if (outcome == QStringLiteral("taken")) {
@@ -904,9 +948,13 @@ void TestSaveFile::lockThatCannotBeReadIsTakenOverOnceOld() {
         QCOMPARE(boxes[0].text, kRunning);
         QVERIFY(QFile::exists(lockPath));
     } else {
+        // A folder is called one.
+        const bool folder = kind == QStringLiteral("full folder");
         QCOMPARE(boxes[0].text, QStringLiteral("Fenyraのロックファイルを削除できません。\r") + lockPath +
-                                    QStringLiteral("\rこのファイルを削除してから、もう一度起動してください"));
-        QCOMPARE(ReadBytes(lockPath + QStringLiteral("/kept")), QByteArray("the player's"));
+                                    (folder ? QStringLiteral("\rこのフォルダを削除してから、もう一度起動してください")
+                                            : QStringLiteral("\rこのファイルを削除してから、もう一度起動してください")));
+        if (folder)
+            QCOMPARE(ReadBytes(lockPath + QStringLiteral("/kept")), QByteArray("the player's"));
     }
 }
 

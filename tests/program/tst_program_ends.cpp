@@ -1,7 +1,8 @@
 // The real program, ended every way but its own close: by a signal (a shutdown,
 // a logout, Ctrl+C), by the X server going away under it, from the question about
 // a tampered save, and in a folder it cannot write. Whatever the way, the game is
-// saved or left as it was, and its lock never stays behind.
+// saved or left as it was, and its lock never stays behind. And two starts on one
+// save, one of them held back a moment (hold_back.c): one game plays it.
 //
 // Run under xvfb-run (see tests/CMakeLists.txt); the game runs on the xcb
 // platform, and xdotool finds its windows and presses its keys.
@@ -33,6 +34,10 @@ constexpr int kWait = 20000;  // ms
 
 const QString kMainTitle = QStringLiteral("Fenyra ～ぽるみ～");
 const QString kTamperTitle = QStringLiteral("異常：ソフトが起動できません");
+const QString kCannotStart = QStringLiteral("起動できません");
+
+// The process that the lock at path names: its first line.
+qint64 lockHolder(const QString& path) { return ReadBytes(path).split('\n').value(0).toLongLong(); }
 
 // xdotool on the given display; its output, trimmed.
 QString xdotool(const QString& display, const QStringList& arguments) {
@@ -47,14 +52,16 @@ QString xdotool(const QString& display, const QStringList& arguments) {
     return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
 }
 
-// The real program in a folder of its own, as a player installs it.
+// The real program in a folder of its own, as a player installs it, or a second
+// start of the program in another game's folder.
 class RealGame {
 public:
-    RealGame() {
-        program_ = folder.filePath(QStringLiteral("fenyra"));
+    RealGame() : program_(folder.filePath(QStringLiteral("fenyra"))), home_(folder.path()) {
         QFile::copy(QStringLiteral(FENYRA_PROGRAM), program_);
         display_ = qEnvironmentVariable("DISPLAY");
     }
+    explicit RealGame(const RealGame& sameFolder)
+        : program_(sameFolder.program_), display_(sameFolder.display_), home_(sameFolder.home_) {}
     ~RealGame() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
@@ -62,9 +69,28 @@ public:
         }
     }
 
-    QString save() const { return folder.filePath(QStringLiteral("Save.ini")); }
-    QString lock() const { return folder.filePath(QStringLiteral(".Save.ini.lock")); }
+    QString save() const { return home_ + QStringLiteral("/Save.ini"); }
+    QString lock() const { return home_ + QStringLiteral("/.Save.ini.lock"); }
     void onDisplay(const QString& display) { display_ = display; }
+    // The start is held back for `ms` at its first step of the kind (HOLD_BACK_FLOCK
+    // or HOLD_BACK_READ, see hold_back.c) on the game's lock; heldBack() tells
+    // when it waits there.
+    void holdBackAt(const QString& step, int ms) {
+        extra_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HOLD_BACK));
+        extra_.insert(step, QStringLiteral("/.Save.ini.lock"));
+        extra_.insert(QStringLiteral("HOLD_BACK_MS"), QString::number(ms));
+        extra_.insert(QStringLiteral("HOLD_BACK_MARK"), mark_.filePath(QStringLiteral("held")));
+        // A sanitized build wants its runtime first; the shim comes before it here.
+        extra_.insert(QStringLiteral("ASAN_OPTIONS"),
+                      qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    }
+    bool heldBack() const {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kWait && !QFile::exists(mark_.filePath(QStringLiteral("held"))))
+            QTest::qWait(20);
+        return QFile::exists(mark_.filePath(QStringLiteral("held")));
+    }
 
     // Starts the game; through `launcher` when one is given (nohup, a shell,
     // strace), whose arguments name the game as {game}.
@@ -72,8 +98,9 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display_);
+        env.insert(extra_);
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder.path());
+        process.setWorkingDirectory(home_);
         process.setProcessChannelMode(tellsOnStderr ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         QStringList arguments = launcher;
         for (QString& argument : arguments)
@@ -169,37 +196,48 @@ private:
     QString program_;
     QString display_;
     qint64 pid_ = 0;
+    QString home_;
+    QProcessEnvironment extra_;
+    QTemporaryDir mark_;
 };
 
-// An X server of the test's own, on the first free display from :60.
+// An X server of the test's own, on a display it chooses itself: the server
+// tells the number it took once it listens (-displayfd), so that displays other
+// servers hold, or the lock files killed servers left behind, are passed over.
 class OwnXServer {
 public:
     OwnXServer() {
-        for (int n = 60; n < 100; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            display = QStringLiteral(":%1").arg(n);
-            server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp")});
-            server.waitForStarted(kWait);
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < kWait && server.state() == QProcess::Running &&
-                   !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                QTest::qWait(50);
-            return;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        server.waitForStarted(kWait);
+        pid_ = server.processId();
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray told;
+        while (waited.elapsed() < kWait && server.state() == QProcess::Running && !told.endsWith('\n')) {
+            server.waitForReadyRead(50);
+            told += server.readAllStandardOutput();
         }
+        if (told.endsWith('\n'))
+            display = QStringLiteral(":%1").arg(told.trimmed().toInt());
     }
     ~OwnXServer() {
         server.kill();
         server.waitForFinished(kWait);
+        // A server killed outright leaves its lock file behind: it goes, unless
+        // another server has taken the display since.
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display.mid(1));
+        if (!display.isEmpty() && ReadBytes(lock).trimmed().toLongLong() == pid_)
+            QFile::remove(lock);
     }
-    bool running() const { return server.state() == QProcess::Running; }
+    bool running() const { return !display.isEmpty() && server.state() == QProcess::Running; }
 
     QString display;
     QProcess server;
+
+private:
+    qint64 pid_ = 0;
 };
 
 // A timing that loses the session only now and then is tried this many times.
@@ -273,6 +311,8 @@ private slots:
     void aSaveThatFailsAtTheEndSaysWhy();
     void aSignalIgnoredWhenTheGameStartedStaysIgnored_data();
     void aSignalIgnoredWhenTheGameStartedStaysIgnored();
+    void twoStartsOnALeftoverLockPlayOneGame();
+    void aLockThatGoesAwayWhileAStartReadsItIsTriedAgain();
 };
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
@@ -528,6 +568,68 @@ void TestProgramEnds::aSignalIgnoredWhenTheGameStartedStaysIgnored() {
     QCOMPARE(game.process.exitCode(), 0);
     QCOMPARE(savefile::Decode(ReadBytes(game.save())).record.Money, 10000);
     QVERIFY(!QFile::exists(game.lock()));
+}
+
+// The lock a power cut left (empty, a minute old), and two starts on it: the
+// first is held back on the disk as it takes the lock over, the second comes
+// meanwhile. One of them plays the save; the other says a game is running.
+void TestProgramEnds::twoStartsOnALeftoverLockPlayOneGame() {
+    RealGame first;
+    WriteBytes(first.lock(), QByteArray());
+    MakeOld(first.lock(), 60);
+    first.holdBackAt(QStringLiteral("HOLD_BACK_FLOCK"), 3000);
+    QVERIFY(first.start());
+    QVERIFY(first.heldBack());
+
+    RealGame second(first);
+    QVERIFY(second.start());
+
+    // The first start usually wins, the second waiting for its takeover; should
+    // the second come just between the removal and the new lock, it wins.
+    QElapsedTimer waited;
+    waited.start();
+    qint64 holder = 0;
+    while (waited.elapsed() < kWait && holder != first.process.processId() && holder != second.process.processId()) {
+        QTest::qWait(50);
+        holder = lockHolder(first.lock());
+    }
+    RealGame& winner = holder == second.process.processId() ? second : first;
+    RealGame& loser = &winner == &first ? second : first;
+    const QString refused = loser.window(kCannotStart);
+    QVERIFY2(!refused.isEmpty(), "the other start was refused");
+    QVERIFY(!winner.window(kMainTitle).isEmpty());
+    loser.press(refused, QStringLiteral("Return"));
+    QVERIFY(loser.ended());
+    QCOMPARE(loser.process.exitCode(), 0);
+    QCOMPARE(lockHolder(first.lock()), winner.process.processId());
+
+    ::kill(static_cast<pid_t>(winner.process.processId()), SIGTERM);
+    QVERIFY(winner.ended());
+    QVERIFY(!QFile::exists(first.lock()));
+}
+
+// A game runs; a second start finds its lock, and before it reads who holds it
+// the game ends (the start held back there). The start tries again, and plays
+// the save the game wrote at its end.
+void TestProgramEnds::aLockThatGoesAwayWhileAStartReadsItIsTriedAgain() {
+    RealGame first;
+    WriteBytes(first.save(), EditedSave(4321, 4321));
+    QVERIFY(first.start());
+    QVERIFY(!first.window(kMainTitle).isEmpty());
+    RealGame second(first);
+    second.holdBackAt(QStringLiteral("HOLD_BACK_READ"), 5000);
+    QVERIFY(second.start());
+    QVERIFY(second.heldBack());
+
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    QVERIFY(first.ended());
+
+    QVERIFY2(!second.window(kMainTitle).isEmpty(), "the second start plays");
+    QCOMPARE(lockHolder(second.lock()), second.process.processId());
+    ::kill(static_cast<pid_t>(second.process.processId()), SIGTERM);
+    QVERIFY(second.ended());
+    QCOMPARE(savefile::Decode(ReadBytes(second.save())).record.Money, 4321);
+    QVERIFY(!QFile::exists(second.lock()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEnds)
