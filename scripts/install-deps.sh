@@ -7,7 +7,9 @@
 #                          the real program's windows and presses its keys,
 #                          the sound server of
 #                          the sound test, clang with its sanitizer and fuzzer
-#                          runtime, and Google Benchmark
+#                          runtime, Google Benchmark, the desktop entry's
+#                          validator, and the window manager (openbox) and
+#                          wmctrl that maximise the real program's window
 set -euo pipefail
 
 play=(
@@ -18,6 +20,7 @@ play=(
 )
 tests=(
   xvfb xauth libxcb1-dev xdotool
+  desktop-file-utils openbox wmctrl
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev
