@@ -280,8 +280,6 @@ void TestStartup::aMaximiseIsUndoneAndTheRoundKeepsTheWindowsShape() {
     QFETCH(int, state);
     QFETCH(int, height);
     MainWindowFixture game;
-    game.doubles.screen.width = 1280 * 15;
-    game.doubles.screen.height = 1024 * 15;
     game.start();
     Form1& f = game.form();
     if (duringDraw)

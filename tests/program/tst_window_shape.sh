@@ -10,6 +10,7 @@ export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 program=$1
 help=$2
 tmp=$(mktemp -d)
+export HOME=$tmp  # what the window manager and the game keep stays in the test's folder
 wm_pid=
 game_pid=
 cleanup() {
@@ -56,8 +57,9 @@ openbox >/dev/null 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
-cp "$program" "$help" "$tmp/"
-(cd "$tmp" && exec ./fenyra) &
+mkdir "$tmp/game"
+cp "$program" "$help" "$tmp/game/"
+(cd "$tmp/game" && exec ./fenyra) &
 game_pid=$!
 main=$(window "Fenyra ～ぽるみ～") || exit 1
 sleep 0.5
