@@ -405,8 +405,7 @@ void Form1::KeepOwnShape() {
     if (!(windowState() & stretched))
         return;
     setWindowState(windowState() & ~stretched);
-    const int heightTwips = OwnHeightTwips > 0 ? OwnHeightTwips : kIdleHeightTwips;
-    resize(TwipsToPixels(kWidthTwips), TwipsToPixels(heightTwips));
+    resize(TwipsToPixels(kWidthTwips), TwipsToPixels(OwnHeightTwips));
 }
 
 void Form1::MoveTwips(int left, int top) {

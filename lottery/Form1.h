@@ -154,7 +154,7 @@ public:
     bool PrizeDue = false;                 // the round's prize is announced, not yet paid or staked
     bool EnterPending = false;             // an Enter went through the key handler ...
     bool EnterFoundDrawButton = false;     // ... and found 抽選 enabled as it began
-    int OwnHeightTwips = 0;                // the height the game last gave the window
+    int OwnHeightTwips = 5775;             // the height the game last gave the window
 
     // ---- Controls ---------------------------------------------------------------------------
     QLabel* Image1 = nullptr;                     // logo
