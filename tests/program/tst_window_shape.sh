@@ -3,7 +3,7 @@
 # button although the window has none: maximised by the window manager between
 # rounds and during a draw, the window is back at its own size at once, and a
 # round leaves it at its own size, not as wide as the screen.
-#   tst_window_shape.sh PROGRAM HELP    (under xvfb-run, with a 1280 x 1024 screen)
+#   tst_window_shape.sh PROGRAM HELP
 set -uo pipefail
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
@@ -11,11 +11,13 @@ program=$1
 help=$2
 tmp=$(mktemp -d)
 export HOME=$tmp  # what the window manager and the game keep stays in the test's folder
+x_pid=
 wm_pid=
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -52,6 +54,13 @@ press() {  # press WINDOW KEY
   xdotool key "$2"
   sleep 0.3
 }
+
+# An X server of the test's own, on a display it picks itself and names when
+# ready, so that tests starting at the same moment never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+x_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$tmp/display")
 
 openbox >/dev/null 2>&1 &
 wm_pid=$!
