@@ -103,32 +103,32 @@ private:
     QString display_;
 };
 
-// An X server of the test's own, on the first free display from :60.
+// An X server of the test's own. It picks a free display itself and names it
+// once it is ready (-displayfd), so that tests starting at the same moment never
+// share one, and the lock a crashed server left behind does not stand in the way.
 class OwnXServer {
 public:
     OwnXServer() {
-        for (int n = 60; n < 100; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            display = QStringLiteral(":%1").arg(n);
-            server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp")});
-            server.waitForStarted(kWait);
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < kWait && server.state() == QProcess::Running &&
-                   !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                QTest::qWait(50);
-            return;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                              QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        server.waitForStarted(kWait);
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kWait && server.state() == QProcess::Running && !number.contains('\n')) {
+            server.waitForReadyRead(100);
+            number += server.readAllStandardOutput();
         }
+        if (number.contains('\n'))
+            display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     }
     ~OwnXServer() {
         server.kill();
         server.waitForFinished(kWait);
     }
-    bool running() const { return server.state() == QProcess::Running; }
+    bool running() const { return server.state() == QProcess::Running && !display.isEmpty(); }
 
     QString display;
     QProcess server;
