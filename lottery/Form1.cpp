@@ -392,7 +392,21 @@ void Form1::Cla_Game() {
 int Form1::WidthTwips() const { return PixelsToTwips(width()); }
 int Form1::HeightTwips() const { return PixelsToTwips(height()); }
 
-void Form1::SetHeightTwips(int twips) { resize(width(), TwipsToPixels(twips)); }
+void Form1::SetHeightTwips(int twips) {
+    OwnHeightTwips = twips;
+    // A maximised window would keep the screen's width: the game's own sizes
+    // start from the window's own shape.
+    KeepOwnShape();
+    resize(width(), TwipsToPixels(twips));
+}
+
+void Form1::KeepOwnShape() {
+    const Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(windowState() & stretched))
+        return;
+    setWindowState(windowState() & ~stretched);
+    resize(TwipsToPixels(kWidthTwips), TwipsToPixels(OwnHeightTwips));
+}
 
 void Form1::MoveTwips(int left, int top) {
     move(TwipsToPixelsFloor(left), TwipsToPixelsFloor(top));
@@ -423,5 +437,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    if (event->type() == QEvent::WindowStateChange)
+        KeepOwnShape();
     QWidget::changeEvent(event);
 }

@@ -131,6 +131,10 @@ public:
     int HeightTwips() const;
     void SetHeightTwips(int twips);
     void MoveTwips(int left, int top);
+    // Undoes a maximise (or full screen) that the window manager made although
+    // the window has no maximise box: back to the design's width and the height
+    // the game last gave the window.
+    void KeepOwnShape();
 
     // ---- State variables --------------------------------------------------------------------
     enum class DrawPhase : uint8_t {
@@ -148,6 +152,7 @@ public:
     bool PrizeDue = false;                 // the round's prize is announced, not yet paid or staked
     bool EnterPending = false;             // an Enter went through the key handler ...
     bool EnterFoundDrawButton = false;     // ... and found 抽選 enabled as it began
+    int OwnHeightTwips = 5775;             // the height the game last gave the window
 
     // ---- Controls ---------------------------------------------------------------------------
     QLabel* Image1 = nullptr;                     // logo

@@ -8,7 +8,9 @@
 #                          strace that slows or fails the real program's saves,
 #                          the sound server of
 #                          the sound test, clang with its sanitizer and fuzzer
-#                          runtime, and Google Benchmark
+#                          runtime, Google Benchmark, the desktop entry's
+#                          validator, and the window manager (openbox) and
+#                          wmctrl that maximise the real program's window
 set -euo pipefail
 
 play=(
@@ -19,6 +21,7 @@ play=(
 )
 tests=(
   xvfb xauth libxcb1-dev xdotool strace
+  desktop-file-utils openbox wmctrl
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libbenchmark-dev

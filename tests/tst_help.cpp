@@ -128,6 +128,8 @@ private slots:
     void blueEdgeSentencesHoldInTheGame();
     void shortcutSentencesHoldInTheGame_data();
     void shortcutSentencesHoldInTheGame();
+    void theDrawPanelGivesEnterBackAfterHelp_data();
+    void theDrawPanelGivesEnterBackAfterHelp();
 };
 
 void TestHelp::helpFileLiesInTheProgramFolder_data() {
@@ -317,6 +319,12 @@ const QString kNoShortcuts = QStringLiteral(
     "F7キーとバーを伸ばすEnterキーは効きません。");
 const QString kShortcutsAfterACard = QStringLiteral("カードをクリックすると効くようになります。");
 const QString kShortcutsAfterThePanel = QStringLiteral("パネルを「キャンセル」か「購入」で閉じたあとも効きます。");
+const QString kHelpAgainDuringADraw =
+    QStringLiteral("抽選中に「ヘルプ」を押したあとは、Enterキーを押すとヘルプがもう一度開き、バーは伸びません。");
+const QString kCardsTakeNoClickDuringADraw =
+    QStringLiteral("抽選中のカードはクリックしても何も起こらないので、灰色の抽選パネルをクリックしてください。");
+const QString kDrawPanelGivesEnterBack = QStringLiteral(
+    "灰色の抽選パネルをクリックしてください。Enterキーでバーが伸びきるようになります。");
 
 void TestHelp::blueEdgeSentencesHoldInTheGame_data() {
     QTest::addColumn<QString>("sentence");
@@ -397,6 +405,46 @@ void TestHelp::shortcutSentencesHoldInTheGame() {
     const int before = boughtCards();
     press(Qt::Key_F7);
     QCOMPARE(boughtCards(), works ? 5 : before);
+}
+
+void TestHelp::theDrawPanelGivesEnterBackAfterHelp_data() {
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<int>("click");  // what the player clicks after ヘルプ: 0 nothing, 1 a card, 2 the draw panel
+    QTest::addColumn<bool>("barCompleted");
+    QTest::newRow("ヘルプ") << kHelpAgainDuringADraw << 0 << false;
+    QTest::newRow("ヘルプ, then a card") << kCardsTakeNoClickDuringADraw << 1 << false;
+    QTest::newRow("ヘルプ, then the draw panel") << kDrawPanelGivesEnterBack << 2 << true;
+}
+
+// During a draw, after a click on ヘルプ: Enter opens the help again until a
+// click on the draw panel, which takes the keys; the disabled cards do not.
+void TestHelp::theDrawPanelGivesEnterBackAfterHelp() {
+    QFETCH(QString, sentence);
+    QFETCH(int, click);
+    QFETCH(bool, barCompleted);
+    QVERIFY2(helpDocumentText().contains(sentence), qPrintable(sentence));
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    QVERIFY(ActivateWindow(&f));
+    QTest::mouseClick(f.Command6, Qt::LeftButton);
+    for (int tick = 1; tick <= 18; ++tick)
+        f.Timer1_Timer();
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
+    QTest::mouseClick(f.Command9, Qt::LeftButton);
+    CloseOpenedWindows();
+    QVERIFY(ActivateWindow(&f));
+    if (click == 1)
+        ClickCard(f, 2);
+    if (click == 2)  // beside the round's caption, clear of the bar and number boxes
+        QTest::mouseClick(f.Picture3, Qt::LeftButton, {}, QPoint(f.Picture3->width() - 10, 10));
+    game.doubles.help.calls.clear();
+
+    press(Qt::Key_Return);
+    QCOMPARE(f.DrawIndex, barCompleted ? 1 : 0);
+    QCOMPARE(game.doubles.help.calls.size(), barCompleted ? 0 : 1);
+    f.Timer1->stop();
+    CloseOpenedWindows();
 }
 
 QTEST_MAIN(TestHelp)

@@ -30,6 +30,9 @@ private slots:
     void backgroundIsTiledFromTheTopLeftCorner();
     void moneyLabelIsRedAndFollowsActivate();
     void boardResetCentresAndShrinksAMovedWindow();
+    void aMaximiseIsUndoneAndTheRoundKeepsTheWindowsShape_data();
+    void aMaximiseIsUndoneAndTheRoundKeepsTheWindowsShape();
+    void aWidthSetAtTheBorderOutlastsTheRound();
     void settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt_data();
     void settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt();
     void errorInLoadEndsTheProgramAndWritesNothing();
@@ -237,6 +240,74 @@ void TestStartup::boardResetCentresAndShrinksAMovedWindow() {
     f.Cla_Game();
     QCOMPARE(f.pos(), centred);
     QCOMPARE(f.HeightTwips(), 5775);
+}
+
+namespace {
+// Clicks 抽選 and runs the opening up to the announced round.
+void openDraw(Form1& f) {
+    QTest::mouseClick(f.Command6, Qt::LeftButton);
+    for (int tick = 1; tick <= 18; ++tick)
+        f.Timer1_Timer();
+    QCOMPARE(f.DrawState, Form1::DrawPhase::Revealing);
+}
+
+// Enter five times: the five numbers at once and the board reset.
+void finishDraw(Form1& f) {
+    for (int bar = 0; bar < 5; ++bar)
+        QTest::keyClick(f.Picture3, Qt::Key_Return);
+    QCOMPARE(f.DrawState, Form1::DrawPhase::None);
+}
+}  // namespace
+
+// The window has no maximise box. A window manager that maximises it all the
+// same (or makes it fill the screen) finds it back at its own size at once:
+// the design's width and the height of the moment, 600 pixels while the draw
+// panel is open. The round after it leaves the window at 652 x 385, not as wide
+// as the screen.
+void TestStartup::aMaximiseIsUndoneAndTheRoundKeepsTheWindowsShape_data() {
+    QTest::addColumn<bool>("duringDraw");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("height");
+    const int maximised = Qt::WindowMaximized, fullScreen = Qt::WindowFullScreen;
+    QTest::newRow("maximised between rounds") << false << maximised << 385;
+    QTest::newRow("full screen between rounds") << false << fullScreen << 385;
+    QTest::newRow("maximised during a draw") << true << maximised << 600;
+    QTest::newRow("full screen during a draw") << true << fullScreen << 600;
+}
+
+void TestStartup::aMaximiseIsUndoneAndTheRoundKeepsTheWindowsShape() {
+    QFETCH(bool, duringDraw);
+    QFETCH(int, state);
+    QFETCH(int, height);
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    if (duringDraw)
+        openDraw(f);
+
+    f.setWindowState(Qt::WindowStates(state));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
+    QCOMPARE(f.size(), QSize(652, height));
+
+    if (!duringDraw) {
+        openDraw(f);
+        QCOMPARE(f.size(), QSize(652, 600));
+    }
+    finishDraw(f);
+    QCOMPARE(f.size(), QSize(652, 385));
+}
+
+// Resizing by the border stays the player's: the game changes only the height.
+void TestStartup::aWidthSetAtTheBorderOutlastsTheRound() {
+    MainWindowFixture game;
+    game.start();
+    Form1& f = game.form();
+    f.resize(800, 500);
+    openDraw(f);
+    QCOMPARE(f.size(), QSize(800, 600));
+    finishDraw(f);
+    QCOMPARE(f.size(), QSize(800, 385));
 }
 
 void TestStartup::settingsAndHistoryStandAboveTheMainWindowWithoutBlockingIt_data() {
