@@ -1,5 +1,6 @@
 // Fenyra: start the main window and run the game.
 #include "lottery/Form1.h"
+#include "platform/FirstFrame.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     form1->Form_Load();
     if (platform::ProgramEnded())
         return 0;
+    platform::ExitAfterFirstFrameIfAsked(form1.get());
     form1->show();
     return app.exec();
 }
