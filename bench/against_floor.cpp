@@ -14,7 +14,8 @@
 //
 // Runs of the two alternate in pairs (which goes first alternates too), and each
 // measure prints the median of the per-pair ratios, which holds up on a busy
-// machine. `--pairs N` sets the number of pairs (15).
+// machine. `--pairs N` sets the number of pairs (15); `--only start`,
+// `--only history` or `--only close` runs one of the measures alone.
 #include "common/CommonModule.h"
 #include "dialogs/Form3.h"
 #include "rules/SaveFile.h"
@@ -278,9 +279,14 @@ void compareClose(int pairs) {
 
 int main(int argc, char* argv[]) {
     int pairs = 15;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string only;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0)
             pairs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
+    }
+    const auto wanted = [&only](const char* measure) { return only.empty() || only == measure; };
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -295,13 +301,17 @@ int main(int argc, char* argv[]) {
     const QString floor = QStringLiteral(FENYRA_FLOOR);
 
     std::printf("%-28s %10s %10s %9s\n", "measure", "game", "floor", "ratio");
-    comparePrograms(game, floor, gameFolder.path(), "offscreen", pairs, "start, offscreen (ms)", 1.5,
-                    "peak memory (MiB)", 1.35);
-    if (!display.isEmpty())
-        comparePrograms(game, floor, gameFolder.path(), "xcb", pairs, "start, xcb (ms)", 1.2, nullptr, 0);
-    else
-        std::printf("start, xcb: no DISPLAY, not measured\n");
-    compareHistory(std::max(pairs, 15));
-    compareClose(std::max(pairs, 15));
+    if (wanted("start")) {
+        comparePrograms(game, floor, gameFolder.path(), "offscreen", pairs, "start, offscreen (ms)", 1.5,
+                        "peak memory (MiB)", 1.35);
+        if (!display.isEmpty())
+            comparePrograms(game, floor, gameFolder.path(), "xcb", pairs, "start, xcb (ms)", 1.2, nullptr, 0);
+        else
+            std::printf("start, xcb: no DISPLAY, not measured\n");
+    }
+    if (wanted("history"))
+        compareHistory(pairs);
+    if (wanted("close"))
+        compareClose(pairs);
     return 0;
 }
