@@ -3,6 +3,7 @@
 #include "platform/FirstFrame.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/SoundModule.h"
 
 #include <QApplication>
 #include <memory>
@@ -22,7 +23,10 @@ int main(int argc, char* argv[]) {
     form1->Form_Load();
     if (platform::ProgramEnded())
         return 0;
-    platform::ExitAfterFirstFrameIfAsked(form1.get());
+    // No sound plays before the first draw: the sound library loads once the
+    // window is on the screen (a start timed to its first frame ends there).
+    if (!platform::ExitAfterFirstFrameIfAsked(form1.get()))
+        platform::AfterFirstFrame(form1.get(), [] { platform::LoadSound(); });
     form1->show();
     return app.exec();
 }

@@ -1,4 +1,6 @@
 #pragma once
+// What runs right after a window's first frame is on the screen.
+//
 // For timing the start-up: with FENYRA_EXIT_AFTER_FIRST_FRAME set in the
 // environment, the program ends right after its window's first frame. The start
 // benchmark (bench/against_floor.cpp) times the game and a bare Qt program
@@ -11,25 +13,34 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
-inline void ExitAfterFirstFrameIfAsked(QWidget* window) {
-    if (qEnvironmentVariableIsEmpty("FENYRA_EXIT_AFTER_FIRST_FRAME"))
-        return;
+// Runs `then` from the event loop once `window` has painted its first frame
+// (the frame goes to the screen as the paint returns).
+inline void AfterFirstFrame(QWidget* window, std::function<void()> then) {
     struct FirstPaint final : QObject {
-        using QObject::QObject;
+        FirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {}
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Paint) {
-                // The frame goes to the screen once the paint returns; the loop
-                // ends at its next turn.
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(0, qApp, std::move(then_));
+                parent()->removeEventFilter(this);
                 deleteLater();
             }
             return false;
         }
+        std::function<void()> then_;
     };
-    window->installEventFilter(new FirstPaint(window));
+    window->installEventFilter(new FirstPaint(window, std::move(then)));
+}
+
+// True, and the program ends after the first frame, when the environment asks.
+inline bool ExitAfterFirstFrameIfAsked(QWidget* window) {
+    if (qEnvironmentVariableIsEmpty("FENYRA_EXIT_AFTER_FIRST_FRAME"))
+        return false;
+    AfterFirstFrame(window, [] { QCoreApplication::exit(0); });
+    return true;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "rules/SaveFile.h"
 #include "support/EndSignals.h"
 #include "support/Files.h"
+#include "support/Program.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"
 
@@ -44,9 +45,8 @@ QString xdotool(const QString& display, const QStringList& arguments) {
 // The real program in a folder of its own, as a player installs it.
 class RealGame {
 public:
-    RealGame() {
-        program_ = folder.filePath(QStringLiteral("fenyra"));
-        QFile::copy(QStringLiteral(FENYRA_PROGRAM), program_);
+    explicit RealGame(bool withSound = true) {
+        program_ = CopyProgram(folder.path(), withSound);
         display_ = qEnvironmentVariable("DISPLAY");
     }
     ~RealGame() {
@@ -146,6 +146,7 @@ private slots:
     void theTamperQuestion_data();
     void theTamperQuestion();
     void aFolderTheGameCannotWriteIsToldAtStart();
+    void withoutItsSoundLibraryTheGamePlaysInSilence();
 };
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
@@ -255,6 +256,28 @@ void TestProgramEnds::aFolderTheGameCannotWriteIsToldAtStart() {
     QCOMPARE(game.process.exitCode(), 0);
     readOnly.release();
     QCOMPARE(QDir(game.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+// An install without the sound library: the game plays, in silence.
+void TestProgramEnds::withoutItsSoundLibraryTheGamePlaysInSilence() {
+    RealGame game(/*withSound=*/false);
+    QVERIFY(game.start());
+    const QString window = game.window(kMainTitle);
+    QVERIFY(!window.isEmpty());
+    // Cards bought and a draw started: the sounds of a draw are asked for.
+    game.press(window, QStringLiteral("F7"));
+    game.press(window, QStringLiteral("Return"));
+    QTest::qWait(1500);
+    QCOMPARE(game.process.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(game.process.processId()), SIGTERM);
+    QVERIFY(game.ended());
+    QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+    QVERIFY2(QFile::exists(game.save()), "the game was saved");
+    // The five cards were bought: given back with the draw in flight, or drawn.
+    const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.save()));
+    QVERIFY(saved.drawCount == 1 || (saved.drawCount == 0 && saved.record.Money == 10000));
+    QVERIFY(!QFile::exists(game.lock()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEnds)
