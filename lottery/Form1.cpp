@@ -63,9 +63,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Background = Surface(756, 648, BgrColor(0x00FFFFFF));
     // The design place; the board reset sizes and centres the window before it shows.
     setGeometry(TwipsToPixels(1005), TwipsToPixels(1605), TwipsToPixels(kWidthTwips), TwipsToPixels(4995));
+    Background = Surface(width(), height(), BgrColor(0x00FFFFFF));
     BuildDesign();
     WireEvents();
     // 抽選 is the default button while no other button holds the focus.
@@ -335,6 +335,7 @@ void Form1::Form_Activate() {
 
 void Form1::TileBackground() {
     TileSurface(Background, Picture6->surface().image(), 7, 24);
+    BackgroundTiled = true;
     update();
 }
 
@@ -407,7 +408,10 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
-    Background.resize(std::max(756, width()), std::max(648, height()));
+    const bool grows = width() > Background.width() || height() > Background.height();
+    Background.resize(width(), height());
+    if (grows && BackgroundTiled)
+        TileSurface(Background, Picture6->surface().image(), 7, 24);
     QWidget::resizeEvent(event);
 }
 

@@ -192,8 +192,11 @@ public:
     QLabel* Image2 = nullptr;                     // mascot picture
     QTimer* Timer2 = nullptr;                     // chatter, 9000 ms
 
-    // The window's persistent surface, which holds the tiled background.
+    // The window's persistent surface, which holds the tiled background: as
+    // large as the window, the part a larger window uncovers tiled as the rest
+    // once the background has been tiled.
     platform::Surface Background;
+    bool BackgroundTiled = false;
 
     // The lock on the save that this game holds for its run.
     std::unique_ptr<savefile::GameLock> SaveLock;

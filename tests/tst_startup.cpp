@@ -204,12 +204,25 @@ void TestStartup::backgroundIsTiledFromTheTopLeftCorner() {
     const QImage tile = f.Picture6->surface().image();
     QCOMPARE(tile.size(), QSize(108, 27));
     QVERIFY(f.Picture6->isHidden());
-    const QImage& bg = f.Background.image();
-    QVERIFY(bg.width() >= 756 && bg.height() >= 648);
-    for (int c = 0; c <= 6; ++c)
-        for (int r = 0; r <= 23; ++r)
-            for (const QPoint& p : {QPoint(0, 0), QPoint(53, 13), QPoint(107, 26), QPoint(20, 10)})
-                QCOMPARE(bg.pixel(108 * c + p.x(), 27 * r + p.y()), tile.pixel(p));
+    // Seven columns of 24 tiles, as far as the window reaches, and white beyond
+    // them; a window made larger shows more of them.
+    const auto tiledAsFarAsTheWindow = [&f, &tile] {
+        const QImage& bg = f.Background.image();
+        QCOMPARE(bg.size(), f.size());
+        for (int c = 0; c <= 7; ++c)
+            for (int r = 0; r <= 24; ++r)
+                for (const QPoint& p : {QPoint(0, 0), QPoint(53, 13), QPoint(107, 26), QPoint(20, 10)}) {
+                    const QPoint at(108 * c + p.x(), 27 * r + p.y());
+                    if (bg.rect().contains(at))
+                        QCOMPARE(bg.pixel(at), c < 7 && r < 24 ? tile.pixel(p) : qRgb(255, 255, 255));
+                }
+    };
+    tiledAsFarAsTheWindow();
+    f.resize(800, 700);
+    tiledAsFarAsTheWindow();
+    f.resize(300, 200);
+    f.resize(780, 660);
+    tiledAsFarAsTheWindow();
 }
 
 void TestStartup::moneyLabelIsRedAndFollowsActivate() {
