@@ -145,9 +145,17 @@ void Form1::BuildDesign() {
     Picture6->hide();
 
     BuildDrawPanel();
-    BuildNumberPanel();
     BuildMascot();
 }
+
+// The number panel stays hidden until 購入 or F7, so it is built then: the
+// window comes up without it. It lies above the board's controls it covers.
+void Form1::NumberPanel() {
+    if (!Picture1)
+        BuildNumberPanel();
+}
+
+bool Form1::NumberPanelOpen() const { return Picture1 && !Picture1->isHidden(); }
 
 void Form1::BuildNumberPanel() {
     Picture1 = new PictureBox(this);
@@ -204,6 +212,15 @@ void Form1::BuildNumberPanel() {
     chain(Command4);
     for (auto* box : Text1)
         chain(box);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    for (int i = 0; i < 16; ++i) {
+        // Every change of a tick, by the player or by the program, runs the tick handling.
+        connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+    }
 }
 
 void Form1::BuildDrawPanel() {
@@ -285,19 +302,11 @@ void Form1::WireEvents() {
     OnKeyDown(Command8, [this](int k, int s) { Command8_KeyDown(k, s); });
     OnKeyDown(Picture3, [this](int k, int s) { Picture3_KeyDown(k, s); });
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    for (int i = 0; i < 16; ++i) {
-        // Every change of a tick, by the player or by the program, runs the tick handling.
-        connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
-    }
 }
 
 // ---- Start-up -----------------------------------------------------------------------------
@@ -366,7 +375,8 @@ void Form1::Cla_Game() {
         SelectedCard = NoCardSelected;
         PrizeDue = false;
         Command5->setEnabled(false);
-        Picture1->move(8, 16);
+        if (Picture1)
+            Picture1->move(8, 16);
         Timer1->stop();
         SetHeightTwips(kIdleHeightTwips);
         Picture3->resize(Picture3->width(), 9);

@@ -166,7 +166,12 @@ public:
     QLabel* Label12 = nullptr;                    // F7 hint
     platform::PictureBox* Picture6 = nullptr;     // hidden background tile
 
-    // Number panel.
+    // Builds the number panel unless it is built (hidden, as the design has it).
+    void NumberPanel();
+    // True while the number panel is open.
+    bool NumberPanelOpen() const;
+    // Number panel, built when it is first needed (NumberPanel()): none of it
+    // is there before.
     platform::PictureBox* Picture1 = nullptr;
     platform::RoundRectShape* Shape1 = nullptr;
     QLabel* Label1 = nullptr;

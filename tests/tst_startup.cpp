@@ -171,7 +171,9 @@ void TestStartup::idleBoard() {
     QCOMPARE(QColor(shot.pixel(16 + 5, 136 + 160)), QColor(0x00, 0xC0, 0xC0));
     const QRect box = f.Text1[0]->geometry().translated(f.Picture2[0]->pos());
     QCOMPARE(QColor(shot.pixel(box.left() + 2, box.top() + 2)), QColor(Qt::white));
-    QVERIFY(f.Picture1->isHidden());
+    // The number panel is built when it is first needed.
+    QCOMPARE(f.Picture1, nullptr);
+    QVERIFY(!f.NumberPanelOpen());
     QCOMPARE(f.Picture3->height(), 9);
     QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(f.BarColors, (std::array<int32_t, 5>{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000}));
