@@ -65,7 +65,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The design place; the board reset sizes and centres the window before it shows.
     setGeometry(TwipsToPixels(1005), TwipsToPixels(1605), TwipsToPixels(kWidthTwips), TwipsToPixels(4995));
-    Background = Surface(width(), height(), BgrColor(0x00FFFFFF));
+    // Made to the window's size as the window is shown (resizeEvent).
+    Background = Surface(0, 0, BgrColor(0x00FFFFFF));
     BuildDesign();
     WireEvents();
     // 抽選 is the default button while no other button holds the focus.
