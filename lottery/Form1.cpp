@@ -230,6 +230,18 @@ void Form1::BuildDrawPanel() {
     Picture3->setBackColor(0x00E0E0E0);
     Picture3->setFocusPolicy(Qt::ClickFocus);
 
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Picture3->raise();
+}
+
+void Form1::DrawPanelContents() {
+    if (!Label5)
+        BuildDrawPanelContents();
+}
+
+void Form1::BuildDrawPanelContents() {
     Label5 = makeLabel(Picture3, QStringLiteral("第○回抽選会"), DesignFont(PGothic, 15.75));
     autoSizeAt(Label5, 480, 240);
 
@@ -260,11 +272,12 @@ void Form1::BuildDrawPanel() {
         autoSizeAt(number, 720, 45);
         Label3[i] = number;
     }
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    Picture3->raise();
+    // Made after the panel shows, they show only when told to.
+    Label5->show();
+    for (int i = 0; i < 5; ++i) {
+        Picture5[i]->show();
+        Picture4[i]->show();
+    }
 }
 
 void Form1::BuildMascot() {
@@ -386,6 +399,8 @@ void Form1::Cla_Game() {
         Command8->setEnabled(true);
         Update_Label6();
         for (int j = 0; j < 5; ++j) {
+            if (!Picture5[j])
+                break;
             Picture5[j]->cls();
             Label3[j]->setText(QString());
         }

@@ -184,6 +184,9 @@ public:
 
     // Draw panel.
     platform::PictureBox* Picture3 = nullptr;
+    // The draw panel's contents, folded out of sight until the first draw,
+    // are built then (DrawPanelContents()); none of them is there before.
+    void DrawPanelContents();
     QLabel* Label5 = nullptr;                     // 第○回抽選会
     std::array<platform::PictureBox*, 5> Picture5{};  // bar boxes
     std::array<QLabel*, 5> BarCaptions{};         // Label7 .. Label11
@@ -217,6 +220,7 @@ private:
     void BuildDesign();
     void BuildNumberPanel();
     void BuildDrawPanel();
+    void BuildDrawPanelContents();
     void BuildMascot();
     void WireEvents();
 };

@@ -174,7 +174,9 @@ void TestStartup::idleBoard() {
     // The number panel is built when it is first needed.
     QCOMPARE(f.Picture1, nullptr);
     QVERIFY(!f.NumberPanelOpen());
+    // The draw panel is folded, and what it holds is built at the first draw.
     QCOMPARE(f.Picture3->height(), 9);
+    QCOMPARE(f.Label5, nullptr);
     QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(f.BarColors, (std::array<int32_t, 5>{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000}));
     QVERIFY(!f.Timer1->isActive());
