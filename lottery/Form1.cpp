@@ -77,7 +77,7 @@ Form1::~Form1() = default;
 
 void Form1::BuildDesign() {
     Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.bmp")));
+    Image1->setPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/logo.bmp"))));
     PlaceTwips(Image1, 120, 0, 2100, 615);
 
     Line1 = new LineControl(this, Qt::black);
@@ -139,7 +139,7 @@ void Form1::BuildDesign() {
 
     Picture6 = new PictureBox(this);
     Picture6->setBackColor(0x00FFFFFF);
-    const QImage tile(QStringLiteral(":/pictures/tile.bmp"));
+    const QImage tile = LoadPicture(QStringLiteral(":/pictures/tile.bmp"));
     Picture6->setGeometry(TwipsToPixels(10320), TwipsToPixels(5400), tile.width(), tile.height());
     Picture6->surface().resize(tile.width(), tile.height());
     BitBlt(Picture6->surface().image(), 0, 0, tile.width(), tile.height(), tile, 0, 0, Rop::SrcCopy);
@@ -291,7 +291,7 @@ void Form1::BuildMascot() {
     Feny->setAttribute(Qt::WA_TranslucentBackground);
 
     Image2 = new QLabel(this);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/mascot.png")));
+    Image2->setPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/mascot.png"))));
     PlaceTwips(Image2, 8040, 4440, 480, 480);
 
     Timer2 = new QTimer(this);

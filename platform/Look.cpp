@@ -56,7 +56,8 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
 
 QIcon GameIcon() {
     EnsureGameResources();
-    return QIcon(QPixmap(QStringLiteral(":/pictures/mascot.png"))); }
+    return QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/mascot.png"))));
+}
 
 namespace {
 // Gives the roles of the widget's palette one colour.
