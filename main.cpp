@@ -1,7 +1,9 @@
 // Fenyra: start the main window and run the game.
 #include "lottery/Form1.h"
+#include "platform/FirstFrame.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "platform/SoundModule.h"
 
 #include <QApplication>
 #include <memory>
@@ -21,6 +23,10 @@ int main(int argc, char* argv[]) {
     form1->Form_Load();
     if (platform::ProgramEnded())
         return 0;
+    // No sound plays before the first draw: the sound library loads once the
+    // window is on the screen (a start timed to its first frame ends there).
+    if (!platform::ExitAfterFirstFrameIfAsked(form1.get()))
+        platform::AfterFirstFrame(form1.get(), [] { platform::LoadSound(); });
     form1->show();
     return app.exec();
 }

@@ -63,9 +63,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Background = Surface(756, 648, BgrColor(0x00FFFFFF));
     // The design place; the board reset sizes and centres the window before it shows.
     setGeometry(TwipsToPixels(1005), TwipsToPixels(1605), TwipsToPixels(kWidthTwips), TwipsToPixels(4995));
+    // Made to the window's size as the window is shown (resizeEvent).
+    Background = Surface(0, 0, BgrColor(0x00FFFFFF));
     BuildDesign();
     WireEvents();
     // 抽選 is the default button while no other button holds the focus.
@@ -76,7 +77,7 @@ Form1::~Form1() = default;
 
 void Form1::BuildDesign() {
     Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.bmp")));
+    Image1->setPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/logo.bmp"))));
     PlaceTwips(Image1, 120, 0, 2100, 615);
 
     Line1 = new LineControl(this, Qt::black);
@@ -138,16 +139,24 @@ void Form1::BuildDesign() {
 
     Picture6 = new PictureBox(this);
     Picture6->setBackColor(0x00FFFFFF);
-    const QImage tile(QStringLiteral(":/pictures/tile.bmp"));
+    const QImage tile = LoadPicture(QStringLiteral(":/pictures/tile.bmp"));
     Picture6->setGeometry(TwipsToPixels(10320), TwipsToPixels(5400), tile.width(), tile.height());
     Picture6->surface().resize(tile.width(), tile.height());
     BitBlt(Picture6->surface().image(), 0, 0, tile.width(), tile.height(), tile, 0, 0, Rop::SrcCopy);
     Picture6->hide();
 
     BuildDrawPanel();
-    BuildNumberPanel();
     BuildMascot();
 }
+
+// The number panel stays hidden until 購入 or F7, so it is built then: the
+// window comes up without it. It lies above the board's controls it covers.
+void Form1::NumberPanel() {
+    if (!Picture1)
+        BuildNumberPanel();
+}
+
+bool Form1::NumberPanelOpen() const { return Picture1 && !Picture1->isHidden(); }
 
 void Form1::BuildNumberPanel() {
     Picture1 = new PictureBox(this);
@@ -204,6 +213,15 @@ void Form1::BuildNumberPanel() {
     chain(Command4);
     for (auto* box : Text1)
         chain(box);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    for (int i = 0; i < 16; ++i) {
+        // Every change of a tick, by the player or by the program, runs the tick handling.
+        connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+    }
 }
 
 void Form1::BuildDrawPanel() {
@@ -212,6 +230,18 @@ void Form1::BuildDrawPanel() {
     Picture3->setBackColor(0x00E0E0E0);
     Picture3->setFocusPolicy(Qt::ClickFocus);
 
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Picture3->raise();
+}
+
+void Form1::DrawPanelContents() {
+    if (!Label5)
+        BuildDrawPanelContents();
+}
+
+void Form1::BuildDrawPanelContents() {
     Label5 = makeLabel(Picture3, QStringLiteral("第○回抽選会"), DesignFont(PGothic, 15.75));
     autoSizeAt(Label5, 480, 240);
 
@@ -242,11 +272,12 @@ void Form1::BuildDrawPanel() {
         autoSizeAt(number, 720, 45);
         Label3[i] = number;
     }
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    Picture3->raise();
+    // Made after the panel shows, they show only when told to.
+    Label5->show();
+    for (int i = 0; i < 5; ++i) {
+        Picture5[i]->show();
+        Picture4[i]->show();
+    }
 }
 
 void Form1::BuildMascot() {
@@ -260,7 +291,7 @@ void Form1::BuildMascot() {
     Feny->setAttribute(Qt::WA_TranslucentBackground);
 
     Image2 = new QLabel(this);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/mascot.png")));
+    Image2->setPixmap(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/mascot.png"))));
     PlaceTwips(Image2, 8040, 4440, 480, 480);
 
     Timer2 = new QTimer(this);
@@ -285,19 +316,11 @@ void Form1::WireEvents() {
     OnKeyDown(Command8, [this](int k, int s) { Command8_KeyDown(k, s); });
     OnKeyDown(Picture3, [this](int k, int s) { Picture3_KeyDown(k, s); });
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    for (int i = 0; i < 16; ++i) {
-        // Every change of a tick, by the player or by the program, runs the tick handling.
-        connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
-    }
 }
 
 // ---- Start-up -----------------------------------------------------------------------------
@@ -335,6 +358,7 @@ void Form1::Form_Activate() {
 
 void Form1::TileBackground() {
     TileSurface(Background, Picture6->surface().image(), 7, 24);
+    BackgroundTiled = true;
     update();
 }
 
@@ -365,7 +389,8 @@ void Form1::Cla_Game() {
         SelectedCard = NoCardSelected;
         PrizeDue = false;
         Command5->setEnabled(false);
-        Picture1->move(8, 16);
+        if (Picture1)
+            Picture1->move(8, 16);
         Timer1->stop();
         SetHeightTwips(kIdleHeightTwips);
         Picture3->resize(Picture3->width(), 9);
@@ -374,6 +399,8 @@ void Form1::Cla_Game() {
         Command8->setEnabled(true);
         Update_Label6();
         for (int j = 0; j < 5; ++j) {
+            if (!Picture5[j])
+                break;
             Picture5[j]->cls();
             Label3[j]->setText(QString());
         }
@@ -421,7 +448,10 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
-    Background.resize(std::max(756, width()), std::max(648, height()));
+    const bool grows = width() > Background.width() || height() > Background.height();
+    Background.resize(width(), height());
+    if (grows && BackgroundTiled)
+        TileSurface(Background, Picture6->surface().image(), 7, 24);
     QWidget::resizeEvent(event);
 }
 

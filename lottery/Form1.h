@@ -169,7 +169,12 @@ public:
     QLabel* Label12 = nullptr;                    // F7 hint
     platform::PictureBox* Picture6 = nullptr;     // hidden background tile
 
-    // Number panel.
+    // Builds the number panel unless it is built (hidden, as the design has it).
+    void NumberPanel();
+    // True while the number panel is open.
+    bool NumberPanelOpen() const;
+    // Number panel, built when it is first needed (NumberPanel()): none of it
+    // is there before.
     platform::PictureBox* Picture1 = nullptr;
     platform::RoundRectShape* Shape1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -182,6 +187,9 @@ public:
 
     // Draw panel.
     platform::PictureBox* Picture3 = nullptr;
+    // The draw panel's contents, folded out of sight until the first draw,
+    // are built then (DrawPanelContents()); none of them is there before.
+    void DrawPanelContents();
     QLabel* Label5 = nullptr;                     // 第○回抽選会
     std::array<platform::PictureBox*, 5> Picture5{};  // bar boxes
     std::array<QLabel*, 5> BarCaptions{};         // Label7 .. Label11
@@ -195,8 +203,11 @@ public:
     QLabel* Image2 = nullptr;                     // mascot picture
     QTimer* Timer2 = nullptr;                     // chatter, 9000 ms
 
-    // The window's persistent surface, which holds the tiled background.
+    // The window's persistent surface, which holds the tiled background: as
+    // large as the window, the part a larger window uncovers tiled as the rest
+    // once the background has been tiled.
     platform::Surface Background;
+    bool BackgroundTiled = false;
 
     // This run's hold on its save: its place, its lock, whether a game is open.
     savefile::Session Session;
@@ -212,6 +223,7 @@ private:
     void BuildDesign();
     void BuildNumberPanel();
     void BuildDrawPanel();
+    void BuildDrawPanelContents();
     void BuildMascot();
     void WireEvents();
 };

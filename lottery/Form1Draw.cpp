@@ -30,6 +30,7 @@ void paintNumberBox(QWidget* box, uint32_t bgr) {
 
 void Form1::Command6_Click() {
     const bool ok = RunHandler(QStringLiteral("Form1.Command6_Click"), [&] {
+        DrawPanelContents();
         // Keep the keyboard on the board: a focused control that the draw is
         // about to disable hands the focus to the draw panel, whose keys reach
         // the key handler (Enter completes the bars).
@@ -72,6 +73,7 @@ void Form1::Timer1_Timer() {
     if (AnnouncementOpen)
         return;
     const bool ok = RunTimerHandler(*Timer1, QStringLiteral("Form1.Timer1_Timer"), [this] {
+        DrawPanelContents();
         Tick = Add16(Tick, 1);
         if (DrawState == DrawPhase::Opening)
             OpeningTick();
@@ -128,6 +130,7 @@ void Form1::RevealingTick() {
 void Form1::CompleteBar() {
     if (AnnouncementOpen || DrawState != DrawPhase::Revealing || DrawIndex > 4)
         return;
+    DrawPanelContents();
     PictureBox* bar = At(Picture5, DrawIndex);
     bar->surface().fillBox(0, 0, kBarWidth, kBarHeight, BgrColor(At(BarColors, DrawIndex)));
     bar->refresh();

@@ -22,7 +22,7 @@ void Form1::Picture2_MouseDown(int index, int, int, int, int) {
     RunHandler(QStringLiteral("Form1.Picture2_MouseDown"), [&] {
         // While the number panel is open the cards keep still, so the purchase
         // always buys the unbought card the panel was opened for.
-        if (!Picture1->isHidden())
+        if (NumberPanelOpen())
             return;
         if (index == SelectedCard) {
             Sound(108);
@@ -52,6 +52,7 @@ void Form1::Text1_MouseDown(int index, int, int, int, int) {
 
 void Form1::Command5_Click() {
     RunHandler(QStringLiteral("Form1.Command5_Click"), [&] {
+        NumberPanel();
         for (QCheckBox* box : Check1)
             box->setChecked(false);
         Picture1->show();
@@ -77,6 +78,7 @@ void Form1::Check1_Click(int index) {
 
 void Form1::Command3_Click() {
     RunHandler(QStringLiteral("Form1.Command3_Click"), [&] {
+        NumberPanel();
         for (QCheckBox* box : Check1)
             box->setChecked(false);
         for (int n = 0; n < 5; ++n) {
@@ -90,6 +92,7 @@ void Form1::Command3_Click() {
 
 void Form1::Command4_Click() {
     RunHandler(QStringLiteral("Form1.Command4_Click"), [&] {
+        NumberPanel();
         for (QCheckBox* box : Check1)
             box->setChecked(false);
     });
@@ -105,6 +108,7 @@ void Form1::Command2_Click() {
 
 void Form1::Command1_Click() {
     RunHandler(QStringLiteral("Form1.Command1_Click"), [&] {
+        NumberPanel();
         const int s = SelectedCard;
         // The price is taken first: a purchase that cannot be paid changes nothing.
         const int32_t money = Sub32(SaveData.Money, lottery::CardPrice);
@@ -140,7 +144,7 @@ void Form1::FocusTheCard(int card) {
 // The panel closes with the focus on the card, so 抽選 is the default again and
 // neither a panel button nor a card's number box keeps the keys.
 void Form1::CloseNumberPanel(int card) {
-    if (Picture1->isHidden())
+    if (!NumberPanelOpen())
         return;
     FocusTheCard(card);
     Picture1->hide();
@@ -170,7 +174,9 @@ void Form1::Picture2_KeyDown(int, int keyCode, int) {
 
 void Form1::BuyAllAtRandom() {
     const uint8_t remembered = SelectedCard;
-    const bool panelOpen = !Picture1->isHidden();
+    const bool panelOpen = NumberPanelOpen();
+    // The purchases tick the panel's boxes, open or not.
+    NumberPanel();
     for (int i = 0; i < 5; ++i) {
         if (Cards[0][i] == 0) {
             SelectedCard = static_cast<uint8_t>(i);
@@ -184,7 +190,7 @@ void Form1::BuyAllAtRandom() {
     Sound(106);
     SelectedCard = remembered;
     // The panel was open for the selected card: the focus ends on that card.
-    if (panelOpen && Picture1->isHidden())
+    if (panelOpen && !NumberPanelOpen())
         FocusTheCard(remembered);
 }
 

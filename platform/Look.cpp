@@ -29,8 +29,26 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitutions(Gothic.toString(), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
 }
 
+namespace {
+// The installed family that stands in for a design family. A font asked for
+// by the design's name is found only through the substitutes, after the name
+// itself was looked up in vain for every script of the text; asked for by the
+// installed name, it is found at once, and renders the same.
+QString installedFamily(QStringView design) {
+    if (design == PMincho)
+        return QStringLiteral("IPAPMincho");
+    if (design == Mincho)
+        return QStringLiteral("IPAMincho");
+    if (design == PGothic)
+        return QStringLiteral("IPAPGothic");
+    if (design == Gothic)
+        return QStringLiteral("IPAGothic");
+    return design.toString();
+}
+}  // namespace
+
 QFont DesignFont(QStringView family, double points, bool bold) {
-    QFont font(family.toString());
+    QFont font(installedFamily(family));
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     return font;
@@ -42,7 +60,8 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
 
 QIcon GameIcon() {
     EnsureGameResources();
-    return QIcon(QPixmap(QStringLiteral(":/pictures/mascot.png"))); }
+    return QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral(":/pictures/mascot.png"))));
+}
 
 namespace {
 // Gives the roles of the widget's palette one colour.

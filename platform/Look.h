@@ -24,8 +24,9 @@ inline constexpr QStringView Gothic = u"ＭＳ ゴシック";     // fixed-pitch
 // Maps the design's Japanese font names to the IPA fonts this system has.
 void InstallFontSubstitutes();
 
-// A font of the design: its family name as the design gives it, its size in
-// points at 96 dots an inch (so 15.75 points are 21 pixels).
+// A font of the design: its family name as the design gives it (the font is
+// the installed IPA family that stands in for it), its size in points at 96
+// dots an inch (so 15.75 points are 21 pixels).
 QFont DesignFont(QStringView family, double points, bool bold = false);
 
 // Places a control at a design place given in twips (15 twips a pixel).

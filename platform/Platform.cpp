@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include "platform/Errors.h"
 #include "platform/RealServices.h"
 
@@ -69,6 +72,16 @@ QByteArray LoadWaveResource(int n) {
     if (!file.open(QIODevice::ReadOnly))
         Raise(ErrFileNotFound, file.fileName());
     return file.readAll();
+}
+
+QImage LoadPicture(const QString& path) {
+    EnsureGameResources();
+    // A reader that may guess the format loads and asks every image plugin
+    // before the built-in readers; the game's pictures are BMP and PNG, which
+    // the toolkit reads itself.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 float ScreenWidthTwips() { return screen().widthTwips(); }

@@ -4,6 +4,7 @@
 // the game code calls; they go to the installed service.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,10 @@ void StopSound();
 
 // WAVE resource n (101 .. 108) as a byte image; raises an error when it is missing.
 QByteArray LoadWaveResource(int n);
+
+// A picture of the game's resources (":/pictures/..."), read by the format its
+// name ends in (BMP or PNG) without asking the image plugins first.
+QImage LoadPicture(const QString& path);
 
 // ---- Screen and units ----------------------------------------------------------------
 

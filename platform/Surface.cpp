@@ -80,8 +80,10 @@ Surface& PictureBox::surface() {
 void PictureBox::setBackColor(uint32_t bgr) {
     backColor_ = bgr;
     surface_.setBackground(BgrColor(bgr));
-    // Setting the colour of a picture box clears what was drawn on it.
-    surface().clear();
+    // Setting the colour of a picture box clears what was drawn on it. A surface
+    // not yet made to the box's size is filled with the colour when it is: a box
+    // that is never drawn on or shown never takes the memory.
+    surface_.clear();
     update();
 }
 
@@ -91,7 +93,7 @@ void PictureBox::setBorderStyle(int style) {
 }
 
 void PictureBox::cls() {
-    surface().clear();
+    surface_.clear();
     update();
 }
 

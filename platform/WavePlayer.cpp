@@ -1,7 +1,5 @@
 #include "platform/WavePlayer.h"
 
-#include "platform/RealServices.h"
-
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QAudioSink>
@@ -134,13 +132,16 @@ void destroyPlayer() {
 }
 }  // namespace
 
-SoundPlayer& RealSoundPlayer() {
-    // Made on first use and ended with the application, before Qt Multimedia goes.
+}  // namespace platform
+
+// The program's one player, made on the first call and ended with the
+// application, before Qt Multimedia goes. The program finds it here when it
+// loads this library (see SoundModule.h).
+extern "C" platform::SoundPlayer* fenyra_sound_player() {
+    using namespace platform;
     if (!g_player) {
         g_player = new WavePlayer;
         qAddPostRoutine(destroyPlayer);
     }
-    return *g_player;
+    return g_player;
 }
-
-}  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // One voice of sound: plays a RIFF WAVE image from memory through Qt Multimedia,
 // once or in a loop. Silent, and harmless, where the machine has no audio output.
+// It lives in a library of its own, libfenyra_sound.so beside the program, that
+// the program loads once its window is on the screen (SoundModule.h): Qt
+// Multimedia and the libraries it brings are not needed before a sound.
 
 #include "platform/Platform.h"
 
@@ -37,3 +40,6 @@ private:
 };
 
 }  // namespace platform
+
+// The program's one player (the library's entry point).
+extern "C" platform::SoundPlayer* fenyra_sound_player();

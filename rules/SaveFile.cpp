@@ -67,12 +67,22 @@ qsizetype sequenceLength(const uint8_t* p, qsizetype left) {
 QString textFromBytes(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const qsizetype size = bytes.size();
-    QString text;
-    text.reserve(size);
-    for (qsizetype i = 0; i < size;) {
+    // The usual date is plain ASCII: one character a byte.
+    qsizetype ascii = 0;
+    while (ascii < size && p[ascii] < 0x80)
+        ++ascii;
+    if (ascii == size)
+        return QString::fromLatin1(bytes.data(), size);
+    // Never more characters than bytes: written in place, then cut to length.
+    QString text(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = out;
+    for (qsizetype i = 0; i < ascii; ++i)
+        *out++ = p[i];
+    for (qsizetype i = ascii; i < size;) {
         const qsizetype n = sequenceLength(p + i, size - i);
         if (n == 0) {
-            text.append(QChar(static_cast<char16_t>(kRawByteBase + p[i])));
+            *out++ = static_cast<char16_t>(kRawByteBase + p[i]);
             ++i;
             continue;
         }
@@ -80,79 +90,102 @@ QString textFromBytes(QByteArrayView bytes) {
         for (qsizetype k = 1; k < n; ++k)
             c = (c << 6) | (p[i + k] & 0x3Fu);
         if (QChar::requiresSurrogates(c)) {
-            text.append(QChar(QChar::highSurrogate(c)));
-            text.append(QChar(QChar::lowSurrogate(c)));
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
         } else {
-            text.append(QChar(static_cast<char16_t>(c)));
+            *out++ = static_cast<char16_t>(c);
         }
         i += n;
     }
+    text.resize(out - begin);
     return text;
 }
 
-void appendUtf8(QByteArray& out, char32_t c) {
+// Writes c as UTF-8 at out; where the writing ends.
+char* putUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out.append(static_cast<char>(c));
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.append(static_cast<char>(0xC0 | (c >> 6)));
-        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.append(static_cast<char>(0xE0 | (c >> 12)));
-        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.append(static_cast<char>(0xF0 | (c >> 18)));
-        out.append(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
-QByteArray bytesFromText(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
+// The most bytes a text of `units` UTF-16 units takes: three a unit (a pair of
+// surrogates takes four bytes for two units, a kept byte one).
+constexpr qsizetype kMostBytesPerUnit = 3;
+
+// Writes the bytes of a text at out; where the writing ends.
+char* putText(char* out, const QString& text) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            appendUtf8(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(u[i + 1])) {
+            out = putUtf8(out, QChar::surrogateToUcs4(c, u[i + 1]));
             ++i;
-        } else if (u >= kRawByteBase + 0x80 && u <= kRawByteBase + 0xFF) {
-            out.append(static_cast<char>(u - kRawByteBase));
-        } else if (QChar::isSurrogate(u)) {
+        } else if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF) {
+            *out++ = static_cast<char>(c - kRawByteBase);
+        } else if (QChar::isSurrogate(c)) {
             // Not one of the kept bytes: no text the game makes holds one.
-            appendUtf8(out, QChar::ReplacementCharacter);
+            out = putUtf8(out, QChar::ReplacementCharacter);
         } else {
-            appendUtf8(out, u);
+            out = putUtf8(out, c);
         }
     }
     return out;
 }
 
+// Writes the file into one buffer sized for the most it can take, cut to what
+// was written at the end.
 class Writer {
 public:
-    explicit Writer(qsizetype reserve) { bytes_.reserve(reserve); }
+    explicit Writer(qsizetype most) : bytes_(most, Qt::Uninitialized), out_(bytes_.data()) {}
 
-    void u8(uint8_t v) { bytes_.append(static_cast<char>(v)); }
+    void u8(uint8_t v) { *out_++ = static_cast<char>(v); }
     void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
     void u16(uint16_t v) {
-        u8(static_cast<uint8_t>(v & 0xFF));
-        u8(static_cast<uint8_t>(v >> 8));
+        out_[0] = static_cast<char>(v & 0xFF);
+        out_[1] = static_cast<char>(v >> 8);
+        out_ += 2;
     }
     void i32(int32_t v) {
         const auto u = static_cast<uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8)
-            u8(static_cast<uint8_t>((u >> shift) & 0xFF));
+        out_[0] = static_cast<char>(u & 0xFF);
+        out_[1] = static_cast<char>((u >> 8) & 0xFF);
+        out_[2] = static_cast<char>((u >> 16) & 0xFF);
+        out_[3] = static_cast<char>(u >> 24);
+        out_ += 4;
     }
+    // Its length, then its bytes; a text longer than the length can say raises
+    // error 6.
     void text(const QString& s) {
-        const QByteArray utf8 = bytesFromText(s);
-        u16(platform::Checked<uint16_t>(utf8.size()));
-        bytes_.append(utf8);
+        char* const length = out_;
+        char* const end = putText(out_ + 2, s);
+        const auto size = platform::Checked<uint16_t>(end - (length + 2));
+        u16(size);
+        out_ = end;
     }
-    QByteArray take() { return std::move(bytes_); }
+    QByteArray take() {
+        bytes_.resize(out_ - bytes_.constData());
+        return std::move(bytes_);
+    }
 
 private:
     QByteArray bytes_;
+    char* out_;
 };
 
 class Reader {
@@ -491,8 +524,10 @@ QByteArray Encode(int16_t drawCount, const SaveRecord& r) {
     requireRounds(r.Winnings.size(), drawCount);
     requireRounds(r.Dates.size(), drawCount);
 
-    // The dates are usually 20 bytes or so; reserving for that saves regrowth.
-    Writer w(MinimumSize(drawCount) + 24 * qsizetype{drawCount} + r.MoneyCheck.size());
+    qsizetype textUnits = r.MoneyCheck.size();
+    for (const QString& date : r.Dates)
+        textUnits += date.size();
+    Writer w(MinimumSize(drawCount) + kMostBytesPerUnit * textUnits);
     w.i16(drawCount);
     w.i16(drawCount);
     for (const DrawNumbers& round : r.Numbers)

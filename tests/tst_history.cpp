@@ -78,6 +78,8 @@ private slots:
     void textBoxSizeRule();
     void textBoxFollowsTheWindow();
     void textIsBuiltOncePerOpening();
+    void nextOpeningShowsTheHistoryAsItIsThen_data();
+    void nextOpeningShowsTheHistoryAsItIsThen();
     void shortHistoryArrayIsReportedAndKeepsTheDesignText();
 };
 
@@ -207,6 +209,86 @@ void TestHistory::textIsBuiltOncePerOpening() {
     QVERIFY(newText.contains(QStringLiteral("第4回抽選結果   2026/12/18 10:00:00\n")));
     QVERIFY(newText.contains(QStringLiteral("当たった金額99円\n")));
     QVERIFY(!newText.contains(QStringLiteral("memo")));
+}
+
+namespace {
+// What happens to the history between two openings of the window.
+enum class Change { RoundDrawn, EarlierPrizeRecorded, EarlierDateChanged, DrawGivenBack, AnotherGameLoaded,
+                    LongerGameWithTheSameStartLoaded, GameWiped, CountBelowTheArrays, Nothing };
+
+void change(Change what) {
+    switch (what) {
+    case Change::RoundDrawn:
+        addRound({{6, 7, 8, 9, 10}}, 2, 0, QStringLiteral("2026/12/18 10:00:00"));
+        break;
+    case Change::EarlierPrizeRecorded:
+        SaveData.Winnings[1] = 2500;
+        break;
+    case Change::EarlierDateChanged:
+        SaveData.Dates[0] = QStringLiteral("2026/12/16 9:05:08");
+        break;
+    case Change::DrawGivenBack:
+        SaveData.Numbers.pop_back();
+        SaveData.BestHits.pop_back();
+        SaveData.Winnings.pop_back();
+        SaveData.Dates.pop_back();
+        --DrawCount;
+        break;
+    case Change::AnotherGameLoaded:
+    case Change::LongerGameWithTheSameStartLoaded: {
+        SaveRecord loaded;
+        if (what == Change::LongerGameWithTheSameStartLoaded)
+            loaded = SaveData;
+        AppendRounds(loaded, 12, [](int k) { return k * 400; },
+                     [](int k) { return QStringLiteral("2027/1/%1 8:00:00").arg(k + 1); });
+        SaveData = std::move(loaded);
+        DrawCount = static_cast<int16_t>(SaveData.Dates.size());
+        break;
+    }
+    case Change::GameWiped:
+        SetNewGameValues();
+        DrawCount = 0;
+        break;
+    case Change::CountBelowTheArrays:
+        DrawCount = 1;
+        break;
+    case Change::Nothing:
+        break;
+    }
+}
+}  // namespace
+
+void TestHistory::nextOpeningShowsTheHistoryAsItIsThen_data() {
+    QTest::addColumn<int>("what");
+    QTest::newRow("a round drawn") << int(Change::RoundDrawn);
+    QTest::newRow("a race prize of an earlier round recorded") << int(Change::EarlierPrizeRecorded);
+    QTest::newRow("an earlier date changed") << int(Change::EarlierDateChanged);
+    QTest::newRow("a draw given back") << int(Change::DrawGivenBack);
+    QTest::newRow("another game loaded") << int(Change::AnotherGameLoaded);
+    QTest::newRow("a longer game with the same start loaded") << int(Change::LongerGameWithTheSameStartLoaded);
+    QTest::newRow("the game wiped") << int(Change::GameWiped);
+    QTest::newRow("fewer rounds counted than recorded") << int(Change::CountBelowTheArrays);
+    QTest::newRow("nothing") << int(Change::Nothing);
+}
+
+void TestHistory::nextOpeningShowsTheHistoryAsItIsThen() {
+    QFETCH(int, what);
+    MainWindowFixture game;
+    game.start();
+    craftHistory();
+    Form3* window = openHistory(game);
+    QVERIFY(window);
+    QCOMPARE(window->Text1->toPlainText(), shownText(kCraftedText));
+    QVERIFY(window->close());
+
+    change(Change(what));
+    window = openHistory(game);
+    QVERIFY(window);
+    // The same text as one written anew from the history.
+    QCOMPARE(window->Text1->toPlainText(), shownText(Form3::HistoryText()));
+    // Its rounds stay one paragraph each.
+    QCOMPARE(window->Text1->document()->blockCount(), std::max<int>(DrawCount, 0) + 1);
+    QVERIFY(window->close());
 }
 
 void TestHistory::shortHistoryArrayIsReportedAndKeepsTheDesignText() {

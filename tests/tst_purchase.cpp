@@ -173,7 +173,7 @@ void TestPurchase::cardPress() {
     for (int i = 0; i < 5; ++i)
         QCOMPARE(f.Picture2[i]->borderStyle(), i == expectSelected ? 1 : 0);
     QCOMPARE(fx->doubles.sound.numbers(), QList<int>{108});
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
 }
 
 void TestPurchase::doubleClickOnACardIsOnePress() {
@@ -268,6 +268,7 @@ void TestPurchase::tickCountEnablesPurchaseAtExactlyFive() {
 
 void TestPurchase::aTickChangeByTheProgramRunsTheTickHandlingOnce() {
     Form1& f = form();
+    f.NumberPanel();  // built, and still closed
     f.Check1[4]->setChecked(true);
     f.Check1[4]->setChecked(true);
     QCOMPARE(fx->doubles.sound.numbers(), QList<int>{108});
@@ -326,7 +327,7 @@ void TestPurchase::cancelKeepsTheTicksAndEnablesBothMainButtons() {
         clickBox(f, i);
     const int money = SaveData.Money;
     QTest::mouseClick(f.Command2, Qt::LeftButton);
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
     QVERIFY(f.Command5->isEnabled());
     QVERIFY(f.Command6->isEnabled());
     QCOMPARE(tickedBoxes(f), (QList<int>{1, 6, 12}));
@@ -356,7 +357,7 @@ void TestPurchase::purchaseStoresNumbersInAscendingOrderAndTakes200Yen() {
     QCOMPARE(SaveData.Money, 9800);
     QCOMPARE(f.Label6->text(), QStringLiteral("現在の所持金は9800円です"));
     QCOMPARE(fx->doubles.sound.numbers(), QList<int>{106});
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
     QVERIFY(f.Command6->isEnabled());
     QVERIFY(!f.Command5->isEnabled());
     QCOMPARE(tickedBoxes(f), (QList<int>{0, 4, 8, 12, 15}));
@@ -416,7 +417,7 @@ void TestPurchase::purchaseWithNoCardSelectedIsError9() {
     SelectedCard = NoCardSelected;  // only reachable if the selection could move while the panel is open
     fx->doubles.sound.clear();
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
     QCOMPARE(boughtMask(), 0);
     QCOMPARE(SaveData.Money, 10000);
     QVERIFY(fx->doubles.sound.plays.isEmpty());
@@ -522,7 +523,7 @@ void TestPurchase::f7() {
             ticks << n - 1;
         QCOMPARE(tickedBoxes(f), ticks);
     }
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
 }
 
 void TestPurchase::f7WhileThePanelIsOpenBuysItsCardAndClosesIt() {
@@ -542,7 +543,7 @@ void TestPurchase::f7WhileThePanelIsOpenBuysItsCardAndClosesIt() {
     f.Picture2[0]->setFocus();
     QTest::keyClick(f.Picture2[0], Qt::Key_F7);
     QCOMPARE(boughtMask(), 0b11111);
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
     QCOMPARE(SaveData.Money, 9400);
     QCOMPARE(int(SelectedCard), 3);
     QCOMPARE(tickedBoxes(f).size(), 5);
@@ -592,6 +593,9 @@ void TestPurchase::priceLabelDoesNotShowBelowTheBoxes() {
 
 void TestPurchase::numberPanelFocusOrder() {
     Form1& f = form();
+    // The panel is built as 購入 first opens it, and takes its place in the chain.
+    ClickCard(f, 0);
+    QTest::mouseClick(f.Command5, Qt::LeftButton);
     QList<QWidget*> expected{f.Command1, f.Command2};
     for (auto* box : f.Check1)
         expected << box;
@@ -729,7 +733,7 @@ void TestPurchase::focusWaitsOnTheCardWhileThePanelIsOpen() {
         break;
     case ByF7: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7); break;
     }
-    QVERIFY(f.Picture1->isHidden());
+    QVERIFY(!f.NumberPanelOpen());
     QCOMPARE(boughtMask() & (1 << card), closing == ByCancel ? 0 : 1 << card);
     QCOMPARE(QApplication::focusWidget(), f.Picture2[card]);
     QCOMPARE(DefaultButtons(&f), QList<QPushButton*>{f.Command6});

@@ -163,6 +163,8 @@ private slots:
     void failedWriteKeepsTheEarlierSave();
     void writerRefusesARecordItCouldNotReadBack_data();
     void writerRefusesARecordItCouldNotReadBack();
+    void longestTextOfEachKindOfCharacter_data();
+    void longestTextOfEachKindOfCharacter();
     void closeIsRefusedDuringADrawAndWithABoughtCard_data();
     void closeIsRefusedDuringADrawAndWithABoughtCard();
     void failedSaveCanBeTriedAgain_data();
@@ -464,6 +466,46 @@ void TestSaveFile::writerRefusesARecordItCouldNotReadBack() {
     r = playedGame(1);
     r.Dates[0] = QString(65535, QLatin1Char('x'));
     QCOMPARE(savefile::Decode(savefile::Encode(1, r)).record.Dates, r.Dates);
+}
+
+void TestSaveFile::longestTextOfEachKindOfCharacter_data() {
+    // A character (as the game keeps it) and its bytes in the file.
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QStringLiteral("x") << QByteArray("x");
+    QTest::newRow("two bytes") << QStringLiteral("\u00E9") << QByteArray::fromHex("c3a9");
+    QTest::newRow("three bytes") << QStringLiteral("日") << QByteArray::fromHex("e697a5");
+    QTest::newRow("four bytes, two units") << QStringLiteral("\U0001F3B2") << QByteArray::fromHex("f09f8eb2");
+    QTest::newRow("kept byte of a damaged file") << QString(QChar(char16_t(0xDCFF))) << QByteArray::fromHex("ff");
+    // No text read from a file holds one; it is written as U+FFFD.
+    QTest::newRow("lone high surrogate") << QString(QChar(char16_t(0xD800))) << QByteArray::fromHex("efbfbd");
+}
+
+void TestSaveFile::longestTextOfEachKindOfCharacter() {
+    QFETCH(QString, character);
+    QFETCH(QByteArray, bytes);
+    const qsizetype most = 65535 / bytes.size();
+    SaveRecord r = playedGame(1);
+    // As many as the length can say, then one more, behind an ASCII date.
+    r.Dates[0] = QStringLiteral("2026/12/16 ") + character.repeated(most - 11 / bytes.size() - 1);
+    r.MoneyCheck = character.repeated(most);
+    const QByteArray file = savefile::Encode(1, r);
+    const QByteArray check = bytes.repeated(most);
+    QVERIFY(file.contains(QByteArray(1, char(check.size() & 0xFF)) + char(check.size() >> 8) + check));
+    const savefile::SavedGame game = savefile::Decode(file);
+    QCOMPARE(savefile::Encode(1, game.record), file);
+    if (bytes != QByteArray::fromHex("efbfbd")) {
+        QCOMPARE(game.record.MoneyCheck, r.MoneyCheck);
+        QCOMPARE(game.record.Dates, r.Dates);
+    }
+    r.MoneyCheck += character;
+    int raised = 0;
+    try {
+        savefile::Encode(1, r);
+    } catch (const platform::GameError& e) {
+        raised = e.number;
+    }
+    QCOMPARE(raised, int(platform::ErrOverflow));
 }
 
 void TestSaveFile::closeIsRefusedDuringADrawAndWithABoughtCard_data() {

@@ -174,8 +174,12 @@ void TestStartup::idleBoard() {
     QCOMPARE(QColor(shot.pixel(16 + 5, 136 + 160)), QColor(0x00, 0xC0, 0xC0));
     const QRect box = f.Text1[0]->geometry().translated(f.Picture2[0]->pos());
     QCOMPARE(QColor(shot.pixel(box.left() + 2, box.top() + 2)), QColor(Qt::white));
-    QVERIFY(f.Picture1->isHidden());
+    // The number panel is built when it is first needed.
+    QCOMPARE(f.Picture1, nullptr);
+    QVERIFY(!f.NumberPanelOpen());
+    // The draw panel is folded, and what it holds is built at the first draw.
     QCOMPARE(f.Picture3->height(), 9);
+    QCOMPARE(f.Label5, nullptr);
     QCOMPARE(f.DrawState, Form1::DrawPhase::None);
     QCOMPARE(f.BarColors, (std::array<int32_t, 5>{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF, 0x00000000}));
     QVERIFY(!f.Timer1->isActive());
@@ -207,12 +211,25 @@ void TestStartup::backgroundIsTiledFromTheTopLeftCorner() {
     const QImage tile = f.Picture6->surface().image();
     QCOMPARE(tile.size(), QSize(108, 27));
     QVERIFY(f.Picture6->isHidden());
-    const QImage& bg = f.Background.image();
-    QVERIFY(bg.width() >= 756 && bg.height() >= 648);
-    for (int c = 0; c <= 6; ++c)
-        for (int r = 0; r <= 23; ++r)
-            for (const QPoint& p : {QPoint(0, 0), QPoint(53, 13), QPoint(107, 26), QPoint(20, 10)})
-                QCOMPARE(bg.pixel(108 * c + p.x(), 27 * r + p.y()), tile.pixel(p));
+    // Seven columns of 24 tiles, as far as the window reaches, and white beyond
+    // them; a window made larger shows more of them.
+    const auto tiledAsFarAsTheWindow = [&f, &tile] {
+        const QImage& bg = f.Background.image();
+        QCOMPARE(bg.size(), f.size());
+        for (int c = 0; c <= 7; ++c)
+            for (int r = 0; r <= 24; ++r)
+                for (const QPoint& p : {QPoint(0, 0), QPoint(53, 13), QPoint(107, 26), QPoint(20, 10)}) {
+                    const QPoint at(108 * c + p.x(), 27 * r + p.y());
+                    if (bg.rect().contains(at))
+                        QCOMPARE(bg.pixel(at), c < 7 && r < 24 ? tile.pixel(p) : qRgb(255, 255, 255));
+                }
+    };
+    tiledAsFarAsTheWindow();
+    f.resize(800, 700);
+    tiledAsFarAsTheWindow();
+    f.resize(300, 200);
+    f.resize(780, 660);
+    tiledAsFarAsTheWindow();
 }
 
 void TestStartup::moneyLabelIsRedAndFollowsActivate() {

@@ -48,6 +48,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 check "the program is in the game's folder" test -x "$prefix/share/fenyra/fenyra"
 check "the program is the one built" same "$build/fenyra" "$prefix/share/fenyra/fenyra"
 check "the help lies beside the program" same "$source/assets/help/fenyrahelp.HLP" "$prefix/share/fenyra/fenyrahelp.HLP"
+check "the sound library lies beside the program" same "$build/libfenyra_sound.so" "$prefix/share/fenyra/libfenyra_sound.so"
 check "the fenyra command leads to the program" \
   test "$(realpath "$prefix/bin/fenyra")" = "$(realpath "$prefix/share/fenyra/fenyra")"
 check "the command is a relative link, so the prefix can move" \

@@ -10,6 +10,7 @@
 #include "rules/SaveFile.h"
 #include "support/EndSignals.h"
 #include "support/Files.h"
+#include "support/Program.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Records.h"
 #include "support/XWindows.h"
@@ -56,8 +57,8 @@ QString xdotool(const QString& display, const QStringList& arguments) {
 // start of the program in another game's folder.
 class RealGame {
 public:
-    RealGame() : program_(folder.filePath(QStringLiteral("fenyra"))), home_(folder.path()) {
-        QFile::copy(QStringLiteral(FENYRA_PROGRAM), program_);
+    explicit RealGame(bool withSound = true) : home_(folder.path()) {
+        program_ = CopyProgram(folder.path(), withSound);
         display_ = qEnvironmentVariable("DISPLAY");
     }
     explicit RealGame(const RealGame& sameFolder)
@@ -313,6 +314,7 @@ private slots:
     void aSignalIgnoredWhenTheGameStartedStaysIgnored();
     void twoStartsOnALeftoverLockPlayOneGame();
     void aLockThatGoesAwayWhileAStartReadsItIsTriedAgain();
+    void withoutItsSoundLibraryTheGamePlaysInSilence();
 };
 
 void TestProgramEnds::aSignalSavesTheGameAndEndsByIt_data() { AddEndSignalRows(); }
@@ -536,7 +538,9 @@ void TestProgramEnds::aSaveThatFailsAtTheEndSaysWhy() {
     QVERIFY2(told.contains(QStringLiteral("could not be saved")) &&
                  told.contains(QStringLiteral("No space left on device")),
              qPrintable(told));
-    QCOMPARE(QDir(game.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fenyra")});
+    // Nothing is left beside the program: no save, no temporary file, no lock.
+    QCOMPARE(QDir(game.folder.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("fenyra"), QStringLiteral("libfenyra_sound.so")}));
 }
 
 void TestProgramEnds::aSignalIgnoredWhenTheGameStartedStaysIgnored_data() {
@@ -630,6 +634,28 @@ void TestProgramEnds::aLockThatGoesAwayWhileAStartReadsItIsTriedAgain() {
     QVERIFY(second.ended());
     QCOMPARE(savefile::Decode(ReadBytes(second.save())).record.Money, 4321);
     QVERIFY(!QFile::exists(second.lock()));
+}
+
+// An install without the sound library: the game plays, in silence.
+void TestProgramEnds::withoutItsSoundLibraryTheGamePlaysInSilence() {
+    RealGame game(/*withSound=*/false);
+    QVERIFY(game.start());
+    const QString window = game.window(kMainTitle);
+    QVERIFY(!window.isEmpty());
+    // Cards bought and a draw started: the sounds of a draw are asked for.
+    game.press(window, QStringLiteral("F7"));
+    game.press(window, QStringLiteral("Return"));
+    QTest::qWait(1500);
+    QCOMPARE(game.process.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(game.process.processId()), SIGTERM);
+    QVERIFY(game.ended());
+    QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+    QVERIFY2(QFile::exists(game.save()), "the game was saved");
+    // The five cards were bought: given back with the draw in flight, or drawn.
+    const savefile::SavedGame saved = savefile::Decode(ReadBytes(game.save()));
+    QVERIFY(saved.drawCount == 1 || (saved.drawCount == 0 && saved.record.Money == 10000));
+    QVERIFY(!QFile::exists(game.lock()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEnds)

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "race/Form4.h"
 #include "support/Doubles.h"
+#include "support/Program.h"
 #include "support/XWindows.h"
 
 #include <QApplication>
@@ -602,9 +603,8 @@ void WalkThrough::closeTheGame() {
 
 void WalkThrough::startTheRealProgram() {
     const QString folder = QFileInfo(SaveFilePath()).absolutePath();
-    const QString program = folder + QStringLiteral("/fenyra");
-    QFile::remove(program);
-    QVERIFY(QFile::copy(QStringLiteral(FENYRA_PROGRAM), program));
+    const QString program = testing_support::CopyProgram(folder);
+    QVERIFY(!program.isEmpty());
     QVERIFY(QFile::exists(folder + QStringLiteral("/fenyrahelp.HLP")));
 
     QProcess game;
