@@ -444,7 +444,7 @@ void Form1::MoveTwips(int left, int top) {
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, Background.image());
+    DrawImageInBands(p, 0, 0, Background.image());
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

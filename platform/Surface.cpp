@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace platform {
 
 QColor BgrColor(uint32_t bgr) {
@@ -67,6 +69,15 @@ void TileSurface(Surface& surface, const QImage& tile, int columns, int rows) {
                    Rop::SrcCopy);
 }
 
+void DrawImageInBands(QPainter& painter, int x, int y, const QImage& image) {
+    constexpr int kBandPixels = 2048;
+    const int w = image.width();
+    const int h = image.height();
+    const int rows = std::max(1, kBandPixels / std::max(w, 1));
+    for (int top = 0; top < h; top += rows)
+        painter.drawImage(QPoint(x, y + top), image, QRect(0, top, w, std::min(rows, h - top)));
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = Surface(0, 0, BgrColor(backColor_));
@@ -104,7 +115,7 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, surface().image());
+    DrawImageInBands(p, 0, 0, surface().image());
     if (borderStyle_ == 1) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(0, 0, width() - 1, height() - 1);

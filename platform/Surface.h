@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class QPainter;
+
 namespace platform {
 
 // A colour written 0x00BBGGRR, or one of the two system colours the windows use
@@ -49,6 +51,13 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
 // Lays columns x rows copies of the tile side by side on the surface, from its
 // top left corner: the tiled background of a window.
 void TileSurface(Surface& surface, const QImage& tile, int columns, int rows);
+
+// Draws the image with its top left corner at (x, y), the same pixels as
+// QPainter::drawImage. Qt hands a large image's copy to a pool of threads it
+// starts on first use, and starting them costs more than the copy of a window's
+// picture: drawn in bands of a few thousand pixels, the copy stays on this
+// thread and no thread is started.
+void DrawImageInBands(QPainter& painter, int x, int y, const QImage& image);
 
 // A picture box: a child control with its own persistent surface, a background
 // colour and an optional fixed single border.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +32,8 @@ private slots:
     void fillBoxIncludesBothCorners();
     void tilesLieSideBySideFromTheCorner();
     void pictureBoxColourClearsItsSurface();
+    void imageDrawnInBandsMatchesOneDraw_data();
+    void imageDrawnInBandsMatchesOneDraw();
     void bgrColours_data();
     void bgrColours();
     void waveImagesOfTheGameParse_data();
@@ -174,6 +177,40 @@ void TestPlatform::pictureBoxColourClearsItsSurface() {
     QCOMPARE(QColor(box.surface().image().pixel(1, 1)), QColor(0xC0, 0xFF, 0xC0));
     const QImage shot = box.grab().toImage();
     QCOMPARE(QColor(shot.pixel(10, 5)), QColor(0xC0, 0xFF, 0xC0));
+}
+
+void TestPlatform::imageDrawnInBandsMatchesOneDraw_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("window, last band partial") << QSize(652, 385) << QPoint(0, 0);
+    QTest::newRow("card, placed inside") << QSize(97, 169) << QPoint(3, 5);
+    QTest::newRow("wider than a band: one row each") << QSize(2100, 7) << QPoint(0, 2);
+    QTest::newRow("one row") << QSize(40, 1) << QPoint(1, 1);
+    QTest::newRow("empty") << QSize(0, 0) << QPoint(0, 0);
+}
+
+void TestPlatform::imageDrawnInBandsMatchesOneDraw() {
+    // Every pixel of the picture differs from its neighbours, so a band drawn
+    // a row off, twice or not at all shows.
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    const QSize canvas = size + QSize(at.x() + 4, at.y() + 4);
+    QImage once(canvas, QImage::Format_ARGB32_Premultiplied);
+    once.fill(Qt::magenta);
+    QImage banded = once;
+    {
+        QPainter p(&once);
+        p.drawImage(at, picture);
+    }
+    {
+        QPainter p(&banded);
+        platform::DrawImageInBands(p, at.x(), at.y(), picture);
+    }
+    QCOMPARE(banded, once);
 }
 
 void TestPlatform::bgrColours_data() {
