@@ -1,14 +1,12 @@
 #include "platform/Platform.h"
 
-#include <QFileInfo>
-#include <QImageReader>
-
 #include "platform/Errors.h"
 #include "platform/RealServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSocketNotifier>
 
 #include <atomic>
