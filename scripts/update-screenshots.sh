@@ -13,7 +13,7 @@ cmake --build "$build" -j "$(nproc)" --target tst_walkthrough
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 FENYRA_SHOTS_DIR="$shots" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/walkthrough/tst_walkthrough"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/tests/walkthrough/tst_walkthrough"
 
 for name in main-window number-panel draw race ending; do
   cp "$shots/$name.png" "docs/$name.png"

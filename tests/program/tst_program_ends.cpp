@@ -4,7 +4,7 @@
 // saved or left as it was, and its lock never stays behind. And two starts on one
 // save, one of them held back a moment (hold_back.c): one game plays it.
 //
-// Run under xvfb-run (see tests/CMakeLists.txt); the game runs on the xcb
+// Run under xvfb-run -noreset (see tests/CMakeLists.txt); the game runs on the xcb
 // platform, and xdotool finds its windows and presses its keys.
 #include "common/CommonModule.h"
 #include "rules/SaveFile.h"
@@ -204,15 +204,16 @@ private:
 
 // An X server of the test's own, on a display it chooses itself: the server
 // tells the number it took once it listens (-displayfd), so that displays other
-// servers hold, or the lock files killed servers left behind, are passed over.
+// servers hold are passed over. Such a server keeps no lock file, so killing it
+// leaves none behind. -noreset: a game starting just as the last one leaves
+// would otherwise meet the server's reset and be dropped.
 class OwnXServer {
 public:
     OwnXServer() {
         server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                               QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
+                                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
         server.waitForStarted(kWait);
-        pid_ = server.processId();
         QElapsedTimer waited;
         waited.start();
         QByteArray told;
@@ -226,19 +227,11 @@ public:
     ~OwnXServer() {
         server.kill();
         server.waitForFinished(kWait);
-        // A server killed outright leaves its lock file behind: it goes, unless
-        // another server has taken the display since.
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display.mid(1));
-        if (!display.isEmpty() && ReadBytes(lock).trimmed().toLongLong() == pid_)
-            QFile::remove(lock);
     }
     bool running() const { return !display.isEmpty() && server.state() == QProcess::Running; }
 
     QString display;
     QProcess server;
-
-private:
-    qint64 pid_ = 0;
 };
 
 // A timing that loses the session only now and then is tried this many times.

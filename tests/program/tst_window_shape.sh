@@ -56,8 +56,9 @@ press() {  # press WINDOW KEY
 }
 
 # An X server of the test's own, on a display it picks itself and names when
-# ready, so that tests starting at the same moment never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+# ready, so that tests starting at the same moment never share one; -noreset, so
+# that a game connecting just as the last client leaves is not dropped.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
 x_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$tmp/display")
