@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -65,8 +66,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The design place; the board reset sizes and centres the window before it shows.
     setGeometry(TwipsToPixels(1005), TwipsToPixels(1605), TwipsToPixels(kWidthTwips), TwipsToPixels(4995));
-    // Made to the window's size as the window is shown (resizeEvent).
-    Background = Surface(0, 0, BgrColor(0x00FFFFFF));
     BuildDesign();
     WireEvents();
     // 抽選 is the default button while no other button holds the focus.
@@ -357,7 +356,6 @@ void Form1::Form_Activate() {
 }
 
 void Form1::TileBackground() {
-    TileSurface(Background, Picture6->surface().image(), 7, 24);
     BackgroundTiled = true;
     update();
 }
@@ -441,18 +439,22 @@ void Form1::MoveTwips(int left, int top) {
 
 // ---- Qt events ------------------------------------------------------------------------------
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    DrawImageInBands(p, 0, 0, Background.image());
+    PaintBackground(p, event->rect());
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
-    const bool grows = width() > Background.width() || height() > Background.height();
-    Background.resize(width(), height());
-    if (grows && BackgroundTiled)
-        TileSurface(Background, Picture6->surface().image(), 7, 24);
-    QWidget::resizeEvent(event);
+void Form1::PaintBackground(QPainter& painter, const QRect& area) const {
+    painter.fillRect(area, Qt::white);
+    if (BackgroundTiled)
+        PaintTiles(painter, area, Picture6->surface().image(), 7, 24);
+}
+
+QImage Form1::BackgroundImage() const {
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintBackground(p, image.rect());
+    return image;
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -203,11 +203,14 @@ public:
     QLabel* Image2 = nullptr;                     // mascot picture
     QTimer* Timer2 = nullptr;                     // chatter, 9000 ms
 
-    // The window's persistent surface, which holds the tiled background: as
-    // large as the window, the part a larger window uncovers tiled as the rest
-    // once the background has been tiled.
-    platform::Surface Background;
+    // The window's background: white until it is tiled, then the hidden tile
+    // (Picture6) laid 7 x 24 times from the top left, as far as the window
+    // reaches, and white beyond. It is painted straight from the tile, so a
+    // larger window shows more of it and no window-sized copy is kept.
     bool BackgroundTiled = false;
+    void PaintBackground(QPainter& painter, const QRect& area) const;
+    // The background as the window shows it, at the window's size.
+    QImage BackgroundImage() const;
 
     // This run's hold on its save: its place, its lock, whether a game is open.
     savefile::Session Session;
@@ -216,7 +219,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

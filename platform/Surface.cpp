@@ -69,6 +69,18 @@ void TileSurface(Surface& surface, const QImage& tile, int columns, int rows) {
                    Rop::SrcCopy);
 }
 
+void PaintTiles(QPainter& painter, const QRect& area, const QImage& tile, int columns, int rows) {
+    const int w = tile.width();
+    const int h = tile.height();
+    if (w <= 0 || h <= 0 || area.isEmpty())
+        return;
+    const int lastColumn = std::min(columns - 1, area.right() / w);
+    const int lastRow = std::min(rows - 1, area.bottom() / h);
+    for (int c = std::max(0, area.left() / w); c <= lastColumn; ++c)
+        for (int r = std::max(0, area.top() / h); r <= lastRow; ++r)
+            DrawImageInBands(painter, w * c, h * r, tile);
+}
+
 void DrawImageInBands(QPainter& painter, int x, int y, const QImage& image) {
     constexpr int kBandPixels = 2048;
     const int w = image.width();
@@ -109,13 +121,19 @@ void PictureBox::cls() {
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
-    surface_.resize(event->size().width(), event->size().height());
+    // What was drawn follows the box; a box never drawn on takes no memory until
+    // it is.
+    if (!surface_.image().isNull())
+        surface_.resize(event->size().width(), event->size().height());
     QWidget::resizeEvent(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    DrawImageInBands(p, 0, 0, surface().image());
+    if (surface_.image().isNull())
+        p.fillRect(rect(), surface_.background());  // never drawn on: its colour
+    else
+        DrawImageInBands(p, 0, 0, surface().image());
     if (borderStyle_ == 1) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(0, 0, width() - 1, height() - 1);

@@ -52,6 +52,10 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
 // top left corner: the tiled background of a window.
 void TileSurface(Surface& surface, const QImage& tile, int columns, int rows);
 
+// Paints the same tiles straight onto a window, those that meet `area`: a
+// background that is only ever the tiles needs no surface of its own.
+void PaintTiles(QPainter& painter, const QRect& area, const QImage& tile, int columns, int rows);
+
 // Draws the image with its top left corner at (x, y), the same pixels as
 // QPainter::drawImage. Qt hands a large image's copy to a pool of threads it
 // starts on first use, and starting them costs more than the copy of a window's

@@ -175,7 +175,7 @@ void TestDraw::openingUnfoldsThePanelAndAnnouncesTheRound() {
     QCOMPARE(boxes[0].style, 0);
     QCOMPARE(boxes[0].text, QStringLiteral("\r　　　第1回　Loto抽選を開始いたします　　　\r"));
     // The whole grown window is tiled anew: the tile's top left corner repeats down it.
-    const QImage& bg = f.Background.image();
+    const QImage bg = f.BackgroundImage();
     const QImage& tile = f.Picture6->surface().image();
     QCOMPARE(bg.pixelColor(108 * 3 + 5, 27 * 20 + 5), tile.pixelColor(5, 5));
 }

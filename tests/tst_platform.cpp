@@ -32,6 +32,9 @@ private slots:
     void fillBoxIncludesBothCorners();
     void tilesLieSideBySideFromTheCorner();
     void pictureBoxColourClearsItsSurface();
+    void pictureBoxNeverDrawnOnShowsItsColourAndKeepsADrawingAfter();
+    void tilesPaintedOnAWindowMatchTheTiledSurface_data();
+    void tilesPaintedOnAWindowMatchTheTiledSurface();
     void imageDrawnInBandsMatchesOneDraw_data();
     void imageDrawnInBandsMatchesOneDraw();
     void bgrColours_data();
@@ -177,6 +180,62 @@ void TestPlatform::pictureBoxColourClearsItsSurface() {
     QCOMPARE(QColor(box.surface().image().pixel(1, 1)), QColor(0xC0, 0xFF, 0xC0));
     const QImage shot = box.grab().toImage();
     QCOMPARE(QColor(shot.pixel(10, 5)), QColor(0xC0, 0xFF, 0xC0));
+}
+
+void TestPlatform::pictureBoxNeverDrawnOnShowsItsColourAndKeepsADrawingAfter() {
+    platform::PictureBox box;
+    box.setBackColor(0x00C0FFC0);
+    box.resize(20, 10);
+    box.resize(30, 12);  // resized before anything is drawn on it
+    QImage shot = box.grab().toImage();
+    QCOMPARE(shot.size(), QSize(30, 12));
+    QCOMPARE(QColor(shot.pixel(0, 0)), QColor(0xC0, 0xFF, 0xC0));
+    QCOMPARE(QColor(shot.pixel(29, 11)), QColor(0xC0, 0xFF, 0xC0));
+
+    box.surface().fillBox(0, 0, 4, 4, Qt::black);
+    QCOMPARE(box.surface().image().size(), QSize(30, 12));
+    box.resize(40, 20);
+    shot = box.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(2, 2)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(35, 15)), QColor(0xC0, 0xFF, 0xC0));
+    box.cls();
+    QCOMPARE(QColor(box.grab().toImage().pixel(2, 2)), QColor(0xC0, 0xFF, 0xC0));
+}
+
+void TestPlatform::tilesPaintedOnAWindowMatchTheTiledSurface_data() {
+    QTest::addColumn<QRect>("area");  // what the window repaints
+    QTest::newRow("the whole window") << QRect(0, 0, 40, 17);
+    QTest::newRow("across tile edges") << QRect(4, 3, 9, 6);
+    QTest::newRow("inside one tile") << QRect(6, 4, 2, 1);
+    QTest::newRow("beyond the last tiles") << QRect(28, 9, 12, 8);
+    QTest::newRow("the last pixel of the tiles") << QRect(26, 11, 1, 1);
+}
+
+void TestPlatform::tilesPaintedOnAWindowMatchTheTiledSurface() {
+    // A 3 x 4 tile whose every pixel differs, 9 across and 3 down, on a window
+    // larger than the tiles: the repainted area is what the tiled surface has
+    // there, and nothing outside the area is touched.
+    QFETCH(QRect, area);
+    QImage tile(3, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            tile.setPixel(x, y, qRgb(60 * x, 50 * y, 9));
+    platform::Surface tiled(40, 17, Qt::white);
+    platform::TileSurface(tiled, tile, 9, 3);
+
+    QImage window(40, 17, QImage::Format_RGB32);
+    window.fill(Qt::magenta);
+    {
+        QPainter p(&window);
+        p.setClipRect(area);
+        p.fillRect(area, Qt::white);
+        platform::PaintTiles(p, area, tile, 9, 3);
+    }
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb expected = area.contains(x, y) ? tiled.image().pixel(x, y) : QColor(Qt::magenta).rgb();
+            QCOMPARE(window.pixel(x, y), expected);
+        }
 }
 
 void TestPlatform::imageDrawnInBandsMatchesOneDraw_data() {

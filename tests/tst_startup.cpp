@@ -214,7 +214,7 @@ void TestStartup::backgroundIsTiledFromTheTopLeftCorner() {
     // Seven columns of 24 tiles, as far as the window reaches, and white beyond
     // them; a window made larger shows more of them.
     const auto tiledAsFarAsTheWindow = [&f, &tile] {
-        const QImage& bg = f.Background.image();
+        const QImage bg = f.BackgroundImage();
         QCOMPARE(bg.size(), f.size());
         for (int c = 0; c <= 7; ++c)
             for (int r = 0; r <= 24; ++r)
