@@ -57,6 +57,16 @@ private slots:
 };
 
 namespace {
+
+// A tile whose every pixel differs from the others, so a copy laid a pixel
+// off, twice or not at all shows.
+QImage tileOfDistinctPixels(int width, int height) {
+    QImage tile(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            tile.setPixel(x, y, qRgb(60 * x, 50 * y, 9));
+    return tile;
+}
 QImage solid(int w, int h, QRgb c) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
@@ -159,10 +169,7 @@ void TestPlatform::fillBoxIncludesBothCorners() {
 void TestPlatform::tilesLieSideBySideFromTheCorner() {
     // A 3 x 2 tile whose every pixel differs, laid 3 across and 2 down on a
     // larger surface: each copy in its place, the rest left as it was.
-    QImage tile(3, 2, QImage::Format_RGB32);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            tile.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+    const QImage tile = tileOfDistinctPixels(3, 2);
     platform::Surface s(11, 5, Qt::white);
     platform::TileSurface(s, tile, 3, 2);
     for (int y = 0; y < 5; ++y)
@@ -216,10 +223,7 @@ void TestPlatform::tilesPaintedOnAWindowMatchTheTiledSurface() {
     // larger than the tiles: the repainted area is what the tiled surface has
     // there, and nothing outside the area is touched.
     QFETCH(QRect, area);
-    QImage tile(3, 4, QImage::Format_RGB32);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 3; ++x)
-            tile.setPixel(x, y, qRgb(60 * x, 50 * y, 9));
+    const QImage tile = tileOfDistinctPixels(3, 4);
     platform::Surface tiled(40, 17, Qt::white);
     platform::TileSurface(tiled, tile, 9, 3);
 
