@@ -207,6 +207,23 @@ void TestPlatform::pictureBoxNeverDrawnOnShowsItsColourAndKeepsADrawingAfter() {
     QCOMPARE(QColor(shot.pixel(35, 15)), QColor(0xC0, 0xFF, 0xC0));
     box.cls();
     QCOMPARE(QColor(box.grab().toImage().pixel(2, 2)), QColor(0xC0, 0xFF, 0xC0));
+
+    // A drawn box on the screen follows every resize, as its picture does: what
+    // a smaller box cut off does not come back when it grows again.
+    QWidget window;
+    window.resize(60, 40);
+    auto* shown = new platform::PictureBox(&window);
+    shown->setBackColor(0x00C0FFC0);
+    shown->resize(40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    shown->surface().fillBox(0, 0, 4, 4, Qt::black);
+    shown->surface().fillBox(30, 15, 34, 17, Qt::black);
+    shown->resize(25, 12);
+    shown->resize(40, 20);
+    shot = shown->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(2, 2)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(32, 16)), QColor(0xC0, 0xFF, 0xC0));
 }
 
 void TestPlatform::tilesPaintedOnAWindowMatchTheTiledSurface_data() {
